@@ -1,0 +1,40 @@
+#include "support/testsupport.h"
+
+#include "toolkit/clock.h"
+#include "toolkit/msgbox.h"
+
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace TestSupport {
+
+QStringList &messages()
+{
+    static QStringList list;
+    return list;
+}
+
+void clearMessages()
+{
+    messages().clear();
+}
+
+void init()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setMsgBoxSink([](const QString &text) { messages().append(text); });
+    setNow(2026, 12, 12, 10, 0, 0);
+}
+
+void setNow(const QDateTime &now)
+{
+    Clock::set(now);
+}
+
+void setNow(int year, int month, int day, int hour, int minute, int second, int msec)
+{
+    Clock::set(QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec)));
+}
+
+} // namespace TestSupport
