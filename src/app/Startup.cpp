@@ -1,0 +1,85 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "app/FileTypes1.h"
+#include "app/MainMenuBar.h"
+#include "producer/WindowProducer.h"
+#include "toolkit/exceptions.h"
+#include "toolkit/guard.h"
+
+#include <QApplication>
+#include <QTimer>
+
+Startup::Startup() = default;
+
+Startup::~Startup() = default;
+
+int Startup::_Main()
+{
+    int exitCode = 0;
+    try {
+        _EarlyStartup();
+        // Once the event loop runs, the framework is ready for windows.
+        QTimer::singleShot(0, qApp, [this] { guardedCall([this] { _LateStartup(); }); });
+        exitCode = runEventLoop();
+    } catch (const std::exception &error) {
+        reportUnhandled(error);
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+void Startup::_EarlyStartup()
+{
+    // High-resolution display support is always on in Qt 6: sizes are
+    // logical pixels and drawing is sharp on scaled screens.
+    _InitFileTypes();
+    _NewAppInstance();
+    _ApplicationAddMenuHandlers();
+}
+
+void Startup::_InitFileTypes()
+{
+    FileTypes1::init();
+}
+
+void Startup::_NewAppInstance()
+{
+    m_app = std::make_unique<App>();
+    m_app->Constructor();
+#ifndef Q_OS_MACOS
+    m_app->_x_SetVersionData(2018, 4, 8, 0, 3, QStringLiteral("2018.04.08"), QStringLiteral("2018.04.08"),
+                             QString());
+#endif
+    m_app->setMenuBar(mainMenuBar());
+    m_app->Register();
+}
+
+void Startup::_ApplicationAddMenuHandlers()
+{
+}
+
+void Startup::_LateStartup()
+{
+    _MakeDefaultView();
+}
+
+void Startup::_MakeDefaultView()
+{
+    openDefaultWindow();
+}
+
+MenuBar *Startup::mainMenuBar()
+{
+    return MainMenuBar::Instance();
+}
+
+void Startup::openDefaultWindow()
+{
+    WindowProducer::Instance();
+}
+
+int Startup::runEventLoop()
+{
+    return QApplication::exec();
+}

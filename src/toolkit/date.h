@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+class Date;
+// Dates are never changed once made, so they are shared: "the same date" is
+// the same pointer. None is nullptr.
+using DatePtr = std::shared_ptr<const Date>;
+
+// An interval of seven whole-number parts.
+struct DateInterval
+{
+    qint64 Years = 0;
+    qint64 Months = 0;
+    qint64 Days = 0;
+    qint64 Hours = 0;
+    qint64 Minutes = 0;
+    qint64 Seconds = 0;
+    qint64 Nanoseconds = 0;
+};
+
+// An immutable local date-time. Arithmetic yields new objects.
+class Date
+{
+public:
+    explicit Date(const QDateTime &local);
+
+    // The current time, from the toolkit's clock.
+    static DatePtr Now();
+    static DatePtr fromDateTime(const QDateTime &local);
+
+    const QDateTime &dateTime() const { return m_dt; }
+
+    double SecondsFrom1970() const;
+    int Year() const;
+    int Month() const;
+    int Day() const;
+    int Hour() const;
+    int Minute() const;
+    int Second() const;
+    qint64 Nanosecond() const;
+
+    DatePtr operator+(const DateInterval &interval) const;
+    DatePtr operator-(const DateInterval &interval) const;
+
+    // The current locale's time, without the date: short (hours and
+    // minutes) and medium (with seconds, without a time zone).
+    QString ShortTimeText() const;
+    QString MediumTimeText() const;
+
+    // The text without a locale, "yyyy-MM-dd HH:mm:ss": the date comes
+    // before the first blank.
+    QString ToText() const;
+    // Reads that text back; the hour may have one or two digits. Throws
+    // UnsupportedFormatException for any other text.
+    static DatePtr FromText(const QString &text);
+
+private:
+    DatePtr shifted(const DateInterval &interval, int sign) const;
+
+    QDateTime m_dt;
+};

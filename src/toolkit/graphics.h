@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QPainter;
+
+// The drawing surface a Paint event receives: a fore colour, a font by
+// name, size, bold and italic, rectangles and text at a baseline.
+class Graphics
+{
+public:
+    Graphics(QPainter *painter, int width, int height);
+
+    QColor ForeColor = Qt::black;
+    QString TextFont = QStringLiteral("System");
+    float TextSize = 0.0f; // points; 0 or less draws no text
+    bool Bold = false;
+    bool Italic = false;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    void FillRect(int left, int top, int width, int height);
+    // Draws at a baseline; a text that holds line breaks goes on below.
+    void DrawString(const QString &text, int x, int y);
+    // The width of the widest line of the text.
+    double StringWidth(const QString &text) const;
+    // The height of the text wrapped at the given width, in whole pixels.
+    int StringHeight(const QString &text, int wrapWidth) const;
+
+    QFont currentFont() const;
+
+private:
+    QPainter *m_painter;
+    int m_width;
+    int m_height;
+};

@@ -1,0 +1,218 @@
+#include "toolkit/menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+MenuItem::MenuItem(QObject *parent) : QObject(parent), m_action(new QAction(this))
+{
+}
+
+MenuItem::~MenuItem() = default;
+
+void MenuItem::setText(const QString &text)
+{
+    m_text = text;
+    m_action->setText(text);
+    m_action->setSeparator(isSeparator());
+}
+
+void MenuItem::setVisible(bool visible)
+{
+    m_visible = visible;
+    m_action->setVisible(visible);
+}
+
+void MenuItem::setKeyboardShortcut(const QString &shortcut)
+{
+    m_shortcut = shortcut;
+    // Qt writes the macOS command key as Ctrl.
+    QString portable = shortcut;
+    portable.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
+    m_action->setShortcut(QKeySequence(portable, QKeySequence::PortableText));
+}
+
+bool MenuItem::Enabled() const
+{
+    return m_action->isEnabled();
+}
+
+void MenuItem::Append(MenuItem *item)
+{
+    item->setParent(this);
+    m_children.push_back(item);
+}
+
+MenuItem *MenuItem::Child(const QString &name) const
+{
+    for (MenuItem *c : m_children) {
+        if (c->Name() == name)
+            return c;
+    }
+    return nullptr;
+}
+
+MenuItem *MenuItem::FindItem(const QString &name) const
+{
+    for (MenuItem *c : m_children) {
+        if (c->Name() == name)
+            return c;
+        if (MenuItem *deeper = c->FindItem(name))
+            return deeper;
+    }
+    return nullptr;
+}
+
+QuitMenuItem::QuitMenuItem(QObject *parent) : MenuItem(parent)
+{
+    action()->setMenuRole(QAction::QuitRole);
+    connect(action(), &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+namespace {
+
+const QStringList &editNames()
+{
+    static const QStringList names{QStringLiteral("EditUndo"), QStringLiteral("EditCut"),
+                                   QStringLiteral("EditCopy"), QStringLiteral("EditPaste"),
+                                   QStringLiteral("EditClear"), QStringLiteral("EditSelectAll")};
+    return names;
+}
+
+struct EditState
+{
+    bool undo = false;
+    bool selection = false;
+    bool writable = false;
+    bool text = false;
+};
+
+bool clipboardHasText()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+EditState stateOf(QWidget *w)
+{
+    EditState s;
+    if (auto *te = qobject_cast<QTextEdit *>(w)) {
+        s.undo = te->document()->isUndoAvailable();
+        s.selection = te->textCursor().hasSelection();
+        s.writable = !te->isReadOnly();
+        s.text = !te->document()->isEmpty();
+    } else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) {
+        s.undo = pe->document()->isUndoAvailable();
+        s.selection = pe->textCursor().hasSelection();
+        s.writable = !pe->isReadOnly();
+        s.text = !pe->document()->isEmpty();
+    } else if (auto *le = qobject_cast<QLineEdit *>(w)) {
+        s.undo = le->isUndoAvailable();
+        s.selection = le->hasSelectedText();
+        s.writable = !le->isReadOnly();
+        s.text = !le->text().isEmpty();
+    }
+    return s;
+}
+
+} // namespace
+
+MenuBar::MenuBar(QObject *parent) : MenuItem(parent)
+{
+}
+
+void MenuBar::populate(QMenuBar *bar)
+{
+    bar->clear();
+    for (int i = 0; i < Count(); ++i) {
+        MenuItem *menuItem = Item(i);
+        QMenu *menu = bar->addMenu(menuItem->Text());
+        menu->setObjectName(menuItem->Name());
+        for (int j = 0; j < menuItem->Count(); ++j)
+            menu->addAction(menuItem->Item(j)->action());
+        connect(menu, &QMenu::aboutToShow, this, &MenuBar::updateEditItems);
+    }
+    if (!m_hooked) {
+        m_hooked = true;
+        for (const QString &name : editNames()) {
+            if (MenuItem *item = FindItem(name))
+                connect(item->action(), &QAction::triggered, this, [this, name] { editAction(name); });
+        }
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget *, QWidget *now) { watchFocus(now); });
+        connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar::updateEditItems);
+        watchFocus(QApplication::focusWidget());
+    }
+}
+
+void MenuBar::watchFocus(QWidget *widget)
+{
+    if (m_watched)
+        disconnect(m_watched, nullptr, this, nullptr);
+    m_watched = widget;
+    if (auto *te = qobject_cast<QTextEdit *>(widget)) {
+        connect(te, &QTextEdit::selectionChanged, this, &MenuBar::updateEditItems);
+        connect(te, &QTextEdit::textChanged, this, &MenuBar::updateEditItems);
+        connect(te, &QTextEdit::undoAvailable, this, &MenuBar::updateEditItems);
+    } else if (auto *pe = qobject_cast<QPlainTextEdit *>(widget)) {
+        connect(pe, &QPlainTextEdit::selectionChanged, this, &MenuBar::updateEditItems);
+        connect(pe, &QPlainTextEdit::textChanged, this, &MenuBar::updateEditItems);
+        connect(pe, &QPlainTextEdit::undoAvailable, this, &MenuBar::updateEditItems);
+    } else if (auto *le = qobject_cast<QLineEdit *>(widget)) {
+        connect(le, &QLineEdit::selectionChanged, this, &MenuBar::updateEditItems);
+        connect(le, &QLineEdit::textChanged, this, &MenuBar::updateEditItems);
+    }
+    if (m_watched)
+        connect(m_watched, &QObject::destroyed, this, [this] { m_watched = nullptr; updateEditItems(); });
+    updateEditItems();
+}
+
+void MenuBar::updateEditItems()
+{
+    const EditState s = stateOf(m_watched ? qobject_cast<QWidget *>(m_watched) : nullptr);
+    const auto set = [this](const char *name, bool enabled) {
+        if (MenuItem *item = FindItem(QLatin1String(name)); item && item->AutoEnable())
+            item->action()->setEnabled(enabled);
+    };
+    set("EditUndo", s.undo && s.writable);
+    set("EditCut", s.selection && s.writable);
+    set("EditCopy", s.selection);
+    set("EditPaste", s.writable && m_watched && clipboardHasText());
+    set("EditClear", s.selection && s.writable);
+    set("EditSelectAll", s.text);
+}
+
+void MenuBar::editAction(const QString &name)
+{
+    QWidget *w = QApplication::focusWidget();
+    if (auto *te = qobject_cast<QTextEdit *>(w)) {
+        if (name == QLatin1String("EditUndo")) te->undo();
+        else if (name == QLatin1String("EditCut")) te->cut();
+        else if (name == QLatin1String("EditCopy")) te->copy();
+        else if (name == QLatin1String("EditPaste")) te->paste();
+        else if (name == QLatin1String("EditClear")) te->textCursor().removeSelectedText();
+        else if (name == QLatin1String("EditSelectAll")) te->selectAll();
+    } else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) {
+        if (name == QLatin1String("EditUndo")) pe->undo();
+        else if (name == QLatin1String("EditCut")) pe->cut();
+        else if (name == QLatin1String("EditCopy")) pe->copy();
+        else if (name == QLatin1String("EditPaste")) pe->paste();
+        else if (name == QLatin1String("EditClear")) pe->textCursor().removeSelectedText();
+        else if (name == QLatin1String("EditSelectAll")) pe->selectAll();
+    } else if (auto *le = qobject_cast<QLineEdit *>(w)) {
+        if (name == QLatin1String("EditUndo")) le->undo();
+        else if (name == QLatin1String("EditCut")) le->cut();
+        else if (name == QLatin1String("EditCopy")) le->copy();
+        else if (name == QLatin1String("EditPaste")) le->paste();
+        else if (name == QLatin1String("EditClear")) le->del();
+        else if (name == QLatin1String("EditSelectAll")) le->selectAll();
+    }
+    updateEditItems();
+}

@@ -1,0 +1,126 @@
+#include "toolkit/window.h"
+
+#include "toolkit/guard.h"
+#include "toolkit/menu.h"
+#include "toolkit/screen.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+namespace {
+constexpr int settleMsecs = 100;
+}
+
+Window::Window() : m_content(new QWidget(this)), m_host(m_content)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCentralWidget(m_content);
+    m_content->installEventFilter(this);
+    m_resized.setSingleShot(true);
+    m_resized.setInterval(settleMsecs);
+    connect(&m_resized, &QTimer::timeout, this, [this] { guardedCall([this] { Event_Resized(); }); });
+}
+
+void Window::applyDesign(const WindowDesign &design)
+{
+    setWindowTitle(design.title);
+    m_content->setMinimumSize(design.minWidth, design.minHeight);
+    m_content->setMaximumSize(design.maxWidth, design.maxHeight);
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (design.resizeable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    if (design.fullScreenButton)
+        flags |= Qt::WindowFullscreenButtonHint;
+    setWindowFlags(flags);
+    m_content->resize(design.width, design.height);
+    m_host.setLayoutSize(QSize(design.width, design.height));
+    resize(design.width, design.height + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
+    if (!design.resizeable)
+        setFixedSize(size());
+    // Centred on the main screen.
+    const QRect screen = Screen::mainGeometry();
+    move(screen.center() - rect().center());
+}
+
+int Window::Width() const
+{
+    return m_content->width();
+}
+
+int Window::Height() const
+{
+    return m_content->height();
+}
+
+void Window::setWidth(int width)
+{
+    resize(width + (this->width() - m_content->width()), this->height());
+}
+
+void Window::setHeight(int height)
+{
+    resize(this->width(), height + (this->height() - m_content->height()));
+}
+
+void Window::setMenuBar(MenuBar *bar)
+{
+    m_menuBar = bar;
+    if (bar)
+        bar->populate(QMainWindow::menuBar());
+}
+
+MenuItem *Window::findMenuItem(const QString &name) const
+{
+    return m_menuBar ? m_menuBar->FindItem(name) : nullptr;
+}
+
+void Window::Show()
+{
+    show();
+    raise();
+}
+
+void Window::runOpen()
+{
+    m_host.openControls();
+    m_open = true;
+    guardedCall([this] { Event_Open(); });
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        m_closed = true;
+}
+
+void Window::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+    const Qt::WindowStates big = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((windowState() & big) && !(old & big) && m_open)
+        guardedCall([this] { Event_Maximize(); });
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::Resize)
+        contentResized(static_cast<QResizeEvent *>(event)->size());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Window::contentResized(const QSize &size)
+{
+    // The controls follow first, so that the window's own handler sees
+    // them at their new size.
+    m_host.ownerResized(size);
+    if (!m_open)
+        return;
+    guardedCall([this] { Event_Resizing(); });
+    m_resized.start();
+}
