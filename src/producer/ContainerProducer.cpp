@@ -2,6 +2,7 @@
 
 #include "display/ContainerView.h"
 
+// Placeholder until the producer panel is built: the live mirror only.
 ContainerProducer::ContainerProducer(QWidget *parent) : ContainerControl(parent)
 {
     setDesignSize(800, 520);
@@ -15,7 +16,13 @@ ContainerProducer::ContainerProducer(QWidget *parent) : ContainerControl(parent)
     controls().add(new ContainerView, r);
 }
 
+ContainerProducer::~ContainerProducer() = default;
+
 ContainerView *ContainerProducer::ContainerView1() const
 {
     return controls().control<ContainerView>(QStringLiteral("ContainerView1"));
+}
+
+void ContainerProducer::Event_Open()
+{
 }
