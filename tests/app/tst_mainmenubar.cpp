@@ -1,0 +1,129 @@
+#include "app/MainMenuBar.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTextEdit>
+#include <QtTest>
+
+class TestMainMenuBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::init(); }
+
+    void tables_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<QString>("quitText");
+        QTest::addColumn<QString>("quitShortcut");
+        QTest::addColumn<QString>("modifier");
+        QTest::newRow("macOS") << int(MainMenuBar::Platform::MacOS) << "&Quit" << "Cmd+Q" << "Cmd+";
+        QTest::newRow("Windows") << int(MainMenuBar::Platform::Windows) << "E&xit" << "" << "Ctrl+";
+    }
+
+    void tables()
+    {
+        QFETCH(int, platform);
+        QFETCH(QString, quitText);
+        QFETCH(QString, quitShortcut);
+        QFETCH(QString, modifier);
+        MainMenuBar bar(static_cast<MainMenuBar::Platform>(platform));
+        bar.Constructor();
+
+        struct Row
+        {
+            QString name, text;
+            std::optional<QString> shortcut;
+        };
+        const QString m = modifier;
+        const QList<Row> file{{"FileQuit", quitText, quitShortcut}};
+        const QList<Row> edit{
+            {"EditUndo", "&Undo", m + "Z"},    {"EditSeparator1", "-", std::nullopt},
+            {"EditCut", "Cu&t", m + "X"},      {"EditCopy", "&Copy", m + "C"},
+            {"EditPaste", "&Paste", m + "V"},  {"EditClear", "&Delete", QString()},
+            {"EditSeparator2", "-", std::nullopt}, {"EditSelectAll", "Select &All", m + "A"},
+        };
+
+        QCOMPARE(bar.Count(), 2);
+        const QList<QPair<MenuItem *, QList<Row>>> menus{{bar.Item(0), file}, {bar.Item(1), edit}};
+        QCOMPARE(bar.Item(0)->Name(), QStringLiteral("FileMenu"));
+        QCOMPARE(bar.Item(0)->Text(), QStringLiteral("&File"));
+        QCOMPARE(bar.Item(1)->Name(), QStringLiteral("EditMenu"));
+        QCOMPARE(bar.Item(1)->Text(), QStringLiteral("&Edit"));
+        for (const auto &[menu, rows] : menus) {
+            QCOMPARE(menu->KeyboardShortcut(), std::optional<QString>(QString()));
+            QCOMPARE(menu->Count(), rows.size());
+            for (int i = 0; i < rows.size(); ++i) {
+                MenuItem *item = menu->Item(i);
+                QCOMPARE(item->Name(), rows[i].name);
+                QCOMPARE(item->Text(), rows[i].text);
+                QCOMPARE(item->KeyboardShortcut(), rows[i].shortcut);
+                QVERIFY(item->AutoEnable());
+                QVERIFY(item->Visible());
+                QCOMPARE(item->isSeparator(), rows[i].text == QLatin1String("-"));
+            }
+        }
+        QVERIFY(qobject_cast<QuitMenuItem *>(bar.FindItem(QStringLiteral("FileQuit"))));
+        QVERIFY(!qobject_cast<QuitMenuItem *>(bar.FindItem(QStringLiteral("EditUndo"))));
+        // The shortcut texts become real key sequences; "Cmd" is Qt's Ctrl.
+        QCOMPARE(bar.FindItem(QStringLiteral("EditCut"))->action()->shortcut(), QKeySequence(QKeySequence::Cut));
+        QVERIFY(bar.FindItem(QStringLiteral("EditClear"))->action()->shortcut().isEmpty());
+    }
+
+    void oneInstance()
+    {
+        MainMenuBar *first = MainMenuBar::Instance();
+        QVERIFY(first);
+        QCOMPARE(MainMenuBar::Instance(), first);
+        // This build follows the Windows table.
+        QCOMPARE(first->FindItem(QStringLiteral("FileQuit"))->Text(), QStringLiteral("E&xit"));
+    }
+
+    void quitItemQuits()
+    {
+        MainMenuBar bar(MainMenuBar::Platform::Windows);
+        bar.Constructor();
+        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+        QTimer::singleShot(0, bar.FindItem(QStringLiteral("FileQuit"))->action(), &QAction::trigger);
+        QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    void editItemsActOnTheFocusedTextControl()
+    {
+        MainMenuBar *bar = MainMenuBar::Instance();
+        QMainWindow window;
+        bar->populate(window.menuBar());
+        auto *edit = new QTextEdit(&window);
+        window.setCentralWidget(edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+
+        MenuItem *cut = bar->FindItem(QStringLiteral("EditCut"));
+        MenuItem *selectAll = bar->FindItem(QStringLiteral("EditSelectAll"));
+        MenuItem *clear = bar->FindItem(QStringLiteral("EditClear"));
+        MenuItem *undo = bar->FindItem(QStringLiteral("EditUndo"));
+        QVERIFY(!cut->Enabled());
+        QVERIFY(!selectAll->Enabled());
+
+        QTest::keyClicks(edit, QStringLiteral("hello"));
+        QVERIFY(selectAll->Enabled());
+        QVERIFY(undo->Enabled());
+        QVERIFY(!clear->Enabled());
+        selectAll->action()->trigger();
+        QVERIFY(edit->textCursor().hasSelection());
+        QVERIFY(cut->Enabled());
+        QVERIFY(clear->Enabled());
+        clear->action()->trigger();
+        QCOMPARE(edit->toPlainText(), QString());
+        undo->action()->trigger();
+        QCOMPARE(edit->toPlainText(), QStringLiteral("hello"));
+    }
+};
+
+QTEST_MAIN(TestMainMenuBar)
+#include "tst_mainmenubar.moc"

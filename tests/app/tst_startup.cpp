@@ -1,0 +1,151 @@
+#include "app/App.h"
+#include "app/FileTypes1.h"
+#include "app/MainMenuBar.h"
+#include "app/Startup.h"
+#include "producer/WindowProducer.h"
+#include "support/testsupport.h"
+#include "toolkit/exceptions.h"
+
+#include <QtTest>
+
+namespace {
+
+// Runs the start-up with the event loop turned only until the late
+// start-up has run, and optionally a menu bar that fails to build.
+class TestableStartup : public Startup
+{
+public:
+    bool failMenuBar = false;
+    bool loopRan = false;
+
+protected:
+    MenuBar *mainMenuBar() override
+    {
+        if (failMenuBar)
+            throw RuntimeException(QStringLiteral("menu bar failed"));
+        return Startup::mainMenuBar();
+    }
+    int runEventLoop() override
+    {
+        loopRan = true;
+        QCoreApplication::processEvents();
+        return 0;
+    }
+};
+
+QList<Window *> openWindows()
+{
+    QList<Window *> list;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(w); window && !window->isClosed())
+            list.append(window);
+    }
+    return list;
+}
+
+void closeAll()
+{
+    for (Window *w : openWindows())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::init(); }
+    void init()
+    {
+        TestSupport::clearMessages();
+        FileTypes1::reset();
+    }
+    void cleanup() { closeAll(); }
+
+    void startsWithOneProducerWindowAndOneMenuBar()
+    {
+        TestableStartup startup;
+        QCOMPARE(startup._Main(), 0);
+        QVERIFY(startup.loopRan);
+        QVERIFY(TestSupport::messages().isEmpty());
+
+        QCOMPARE(Application::current(), startup.app());
+        int producers = 0;
+        for (Window *w : openWindows()) {
+            if (auto *producer = qobject_cast<WindowProducer *>(w)) {
+                ++producers;
+                // The application and the window share the one bar.
+                QCOMPARE(producer->menuBarItems(), static_cast<MenuBar *>(MainMenuBar::Instance()));
+                QCOMPARE(producer->windowTitle(), QStringLiteral("Producer Window"));
+                QCOMPARE(producer->Width(), 800);
+                QCOMPARE(producer->Height(), 520);
+            }
+        }
+        QCOMPARE(producers, 1);
+        QCOMPARE(startup.app()->menuBar(), static_cast<MenuBar *>(MainMenuBar::Instance()));
+    }
+
+    void versionDataFollowsTheWindowsBuild()
+    {
+        TestableStartup startup;
+        startup._Main();
+        const App *app = startup.app();
+        QCOMPARE(app->MajorVersion, 2018);
+        QCOMPARE(app->MinorVersion, 4);
+        QCOMPARE(app->BugVersion, 8);
+        QCOMPARE(app->NonReleaseVersion, 0);
+        QCOMPARE(app->StageCode, 3);
+        QCOMPARE(app->ShortVersion, QStringLiteral("2018.04.08"));
+        QCOMPARE(app->LongVersion, QStringLiteral("2018.04.08"));
+        QCOMPARE(app->PackageInfo, QString());
+    }
+
+    void registersBothFileTypesOnce()
+    {
+        TestableStartup startup;
+        startup._Main();
+        const auto &registered = FileType::registered();
+        QCOMPARE(registered.size(), 2);
+        QCOMPARE(registered.at(0), FileTypes1::Jpeg());
+        QCOMPARE(registered.at(1), FileTypes1::Png());
+        FileTypes1::Jpeg()->Register();
+        QCOMPARE(FileType::registered().size(), 2);
+
+        const FileType *jpeg = FileTypes1::Jpeg();
+        QCOMPARE(jpeg->Name, QStringLiteral("image/jpeg"));
+        QCOMPARE(jpeg->Extensions, QStringLiteral(".jfif;.jpe;.jpeg;.jpg"));
+        QCOMPARE(jpeg->MacType, QStringLiteral("JPEG"));
+        QCOMPARE(jpeg->MacCreator, QStringLiteral("prvw"));
+        QCOMPARE(jpeg->UTI, QStringLiteral("public.jpeg"));
+        QVERIFY(jpeg->Imported);
+        QVERIFY(jpeg->MimeType.isEmpty() && jpeg->ConformsTo.isEmpty());
+        const FileType *png = FileTypes1::Png();
+        QCOMPARE(png->Name, QStringLiteral("image/png"));
+        QCOMPARE(png->Extensions, QStringLiteral(".png"));
+        QCOMPARE(png->MacType, QStringLiteral("PNGf"));
+        QCOMPARE(png->MacCreator, QStringLiteral("ogle"));
+        QCOMPARE(png->UTI, QStringLiteral("public.png"));
+        QCOMPARE(FileTypes1::pAllFileTypes(), (QList<FileType *>{FileTypes1::Jpeg(), FileTypes1::Png()}));
+    }
+
+    void aFailingMenuBarEndsStartUpBeforeTheLoop()
+    {
+        TestableStartup startup;
+        startup.failMenuBar = true;
+        startup._Main();
+        QVERIFY(!startup.loopRan);
+        QCOMPARE(TestSupport::messages(), QStringList{QStringLiteral("menu bar failed")});
+        // The application object was neither given a bar nor registered,
+        // and no window opened.
+        QVERIFY(Application::current() != startup.app());
+        QVERIFY(!startup.app()->menuBar());
+        QVERIFY(openWindows().isEmpty());
+        // The file types came before it.
+        QCOMPARE(FileType::registered().size(), 2);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
