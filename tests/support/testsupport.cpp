@@ -38,3 +38,12 @@ void setNow(int year, int month, int day, int hour, int minute, int second, int 
 }
 
 } // namespace TestSupport
+
+namespace TestSupport {
+
+void advance(qint64 msecs)
+{
+    Clock::advance(msecs);
+}
+
+} // namespace TestSupport

@@ -18,5 +18,7 @@ void clearMessages();
 // Sets the clock to the given local date and time.
 void setNow(const QDateTime &now);
 void setNow(int year, int month, int day, int hour, int minute, int second, int msec = 0);
+// Moves the set clock forward.
+void advance(qint64 msecs);
 
 } // namespace TestSupport
