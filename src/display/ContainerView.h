@@ -53,4 +53,8 @@ public:
 
     // Repaints, and runs the flash timer while the flash warning holds.
     void TimeRefresh();
+
+private:
+    // Both areas from the panel's own size, the canvas back at 0, 0.
+    void fitAreasToSize();
 };

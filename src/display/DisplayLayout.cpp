@@ -1,0 +1,164 @@
+#include "display/DisplayLayout.h"
+
+#include "toolkit/text.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace DisplayLayout {
+
+int truncate(double value)
+{
+    // Beyond int the drawing can't place anything anyway; keep the
+    // conversion defined.
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
+}
+
+float scaledSize(float size, double factor)
+{
+    return float(double(size) * factor);
+}
+
+float widthLimitedSize(float size, double areaWidth, double textWidth)
+{
+    // Width 0 gives an infinite or undefined ratio; neither compares below 1.
+    const double r = 0.95 * areaWidth / textWidth;
+    return r < 1.0 ? scaledSize(size, r) : size;
+}
+
+QString timeMeasureText(const QString &timeText)
+{
+    QString measure = timeText;
+    measure.replace(QLatin1Char('1'), QLatin1Char('0'));
+    return measure;
+}
+
+float timeHeightFittedSize(float size, double timeHeight, int lineHeight)
+{
+    return scaledSize(size, 0.75 * timeHeight / double(lineHeight));
+}
+
+int centredLeft(double areaWidth, double textWidth)
+{
+    return truncate((areaWidth - textWidth) / 2.0);
+}
+
+int timeBaseline(int lineHeight, double timeHeight)
+{
+    return truncate((double(lineHeight) + timeHeight) / 2.0);
+}
+
+qint64 charLength(const QString &text)
+{
+    return qint64(text.toStdU32String().size());
+}
+
+WrappedMessage wrapMessage(const QString &message, int lineHeight)
+{
+    QString m = message;
+    const qsizetype firstBreak = m.indexOf(QLatin1Char('\n'));
+    if (firstBreak >= 0)
+        m.replace(firstBreak, 1, QLatin1Char(' '));
+
+    WrappedMessage result;
+    result.blockHeight = lineHeight;
+    // Positions count characters, so work on code points.
+    std::u32string rest = m.toStdU32String();
+    while (qint64(rest.size()) > wrapColumn) {
+        const size_t blank = rest.find(U' ', size_t(wrapColumn - 1));
+        if (blank == std::u32string::npos)
+            break;
+        const QString line = QString::fromStdU32String(rest.substr(0, blank));
+        result.joined += line + QLatin1Char('\n');
+        result.lines.append(line);
+        rest.erase(0, blank + 1);
+        result.blockHeight = truncToInt64(double(lineHeight) * 1.5 + double(result.blockHeight));
+    }
+    const QString last = QString::fromStdU32String(rest);
+    result.joined += last;
+    result.lines.append(last);
+    return result;
+}
+
+float messageHeightFittedSize(float size, double messageHeight, qint64 blockHeight)
+{
+    return scaledSize(size, 0.8 * messageHeight / double(blockHeight));
+}
+
+bool measuredAsShortMessage(const QString &joined)
+{
+    return charLength(joined) < shortMessageLength;
+}
+
+qint64 messageLineCount(const QString &message)
+{
+    return charLength(message) / wrapColumn;
+}
+
+int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messageHeight,
+                    double timeHeight)
+{
+    const double offset = double(index * lineHeight) * 1.5;
+    const double block = double(qint64(lineHeight) * lineCount);
+    return truncate(offset + (messageHeight - block) / 2.0 + timeHeight);
+}
+
+bool isOvertime(const DatePtr &stop, const DatePtr &current)
+{
+    return stop && current && current->SecondsFrom1970() > stop->SecondsFrom1970();
+}
+
+bool thresholdHolds(qint64 minutes, qint64 countdown)
+{
+    return double(minutes) >= double(countdown) / 60.0;
+}
+
+bool warningColorApplies(bool warning, qint64 minutes, qint64 countdown, bool overtime)
+{
+    return warning && (thresholdHolds(minutes, countdown) || overtime);
+}
+
+bool flashRuleHolds(bool flashing, qint64 minutes, qint64 countdown)
+{
+    return flashing && thresholdHolds(minutes, countdown);
+}
+
+QString clockText(const Date &time, qint64 format, bool overtime)
+{
+    QString text;
+    switch (format) {
+    case 0:
+        text = time.ShortTimeText().left(5).trimmed();
+        break;
+    case 1:
+    case 2:
+        text = time.ShortTimeText();
+        break;
+    default:
+        text = time.MediumTimeText();
+        break;
+    }
+    return overtime ? QLatin1Char('-') + text : text;
+}
+
+QRect backgroundRect(double timeWidth, double timeHeight)
+{
+    return QRect(0, 0, truncate(timeWidth), truncate(2.0 * timeHeight));
+}
+
+std::array<QRect, 4> previewBars(double timeWidth, double timeHeight)
+{
+    const int t = previewBarThickness;
+    const int width = truncate(timeWidth);
+    const int height = truncate(2.0 * timeHeight);
+    return {QRect(0, 0, t, height),
+            QRect(0, 0, width, t),
+            QRect(0, truncate(2.0 * timeHeight - t), width, t),
+            QRect(truncate(timeWidth - t), 0, t, height)};
+}
+
+} // namespace DisplayLayout

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "toolkit/date.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The arithmetic of the display's drawing, apart from any window: which
+// colour and text apply, how the message wraps, how sizes are fitted and
+// where things are placed. Text sizes are single precision; every factor is
+// computed in double precision and stored back into the size.
+namespace DisplayLayout {
+
+// The font and the size both texts start from on every paint.
+inline const QString fontName = QStringLiteral("Helvetica");
+constexpr float startSize = 18.0f;
+
+// Taken at the current font and size as the height of one line.
+inline const QString lineHeightText = QStringLiteral("A");
+constexpr int lineHeightWrapWidth = 15000;
+
+// Stands in for the width of any message shorter than shortMessageLength,
+// so that a short message doesn't grow huge.
+inline const QString shortMessageStandIn = QStringLiteral("Please Slow Down");
+constexpr qint64 shortMessageLength = 15;
+
+// A message wraps at the first blank from this character on.
+constexpr qint64 wrapColumn = 30;
+
+// A double truncated toward zero, as positions and sizes handed to the
+// drawing are.
+int truncate(double value);
+
+// size × factor, computed in double and stored back as single precision.
+float scaledSize(float size, double factor);
+
+// The size shrunk so that a text of textWidth at that size fills at most
+// 95 % of areaWidth; never grown. A text of width 0 keeps the size.
+float widthLimitedSize(float size, double areaWidth, double textWidth);
+
+// The time text is measured with every "1" as a "0", so that the size
+// doesn't jump as the digits change.
+QString timeMeasureText(const QString &timeText);
+
+// Time text: the size fitted to the height of the time area, from the line
+// height at the current size.
+float timeHeightFittedSize(float size, double timeHeight, int lineHeight);
+// Left edge that centres a text of textWidth in an area of areaWidth.
+int centredLeft(double areaWidth, double textWidth);
+// Baseline of the time text, from the line height at its final size.
+int timeBaseline(int lineHeight, double timeHeight);
+
+// Length in characters (not UTF-16 units).
+qint64 charLength(const QString &text);
+
+struct WrappedMessage
+{
+    QStringList lines;
+    QString joined;          // the lines with a line break after each but the last
+    qint64 blockHeight = 0;  // B: the height the fitting assumes
+};
+
+// Wraps a message; lineHeight is the line height at the start size. The
+// first line break of the message becomes a blank, later ones stay.
+WrappedMessage wrapMessage(const QString &message, int lineHeight);
+
+// Message: the size fitted to the height of the message area.
+float messageHeightFittedSize(float size, double messageHeight, qint64 blockHeight);
+// True when the joined message is measured as the stand-in text.
+bool measuredAsShortMessage(const QString &joined);
+// The line count the vertical centring assumes, from the message field
+// itself (one per 30 characters, truncated).
+qint64 messageLineCount(const QString &message);
+// Baseline of message line index, from the line height at the final size.
+int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messageHeight,
+                    double timeHeight);
+
+// The end time has passed: both dates present and the current one strictly
+// later.
+bool isOvertime(const DatePtr &stop, const DatePtr &current);
+// A threshold of whole minutes holds while minutes ≥ countdown / 60.
+bool thresholdHolds(qint64 minutes, qint64 countdown);
+bool warningColorApplies(bool warning, qint64 minutes, qint64 countdown, bool overtime);
+bool flashRuleHolds(bool flashing, qint64 minutes, qint64 countdown);
+
+// The clock by display-format code: 0 the short time cut to its first five
+// characters and trimmed, 1 and 2 the short time, anything else the medium
+// time; a leading "-" in overtime.
+QString clockText(const Date &time, qint64 format, bool overtime);
+
+// The painted area: the time area and the message area below it.
+QRect backgroundRect(double timeWidth, double timeHeight);
+// The preview frame's bars, in drawing order: left, top, bottom, right.
+std::array<QRect, 4> previewBars(double timeWidth, double timeHeight);
+constexpr int previewBarThickness = 4;
+
+} // namespace DisplayLayout

@@ -1,0 +1,132 @@
+#include "display/WindowPresenter.h"
+
+#include "display/ContainerView.h"
+#include "producer/ContainerProducer.h"
+#include "producer/WindowProducer.h"
+#include "toolkit/screen.h"
+#include "toolkit/windowaccess.h"
+
+namespace {
+const QString panelName = QStringLiteral("ContainerView1");
+}
+
+WindowPresenter::WindowPresenter()
+{
+    WindowDesign design;
+    design.title = QStringLiteral("Presenter Window");
+    design.width = 472;
+    design.height = 344;
+    design.minWidth = 1;
+    design.minHeight = 1;
+    design.resizeable = true;
+    design.fullScreenButton = true;
+    applyDesign(design);
+
+    LayoutRecord record;
+    record.name = panelName;
+    record.width = 472;
+    record.height = 344;
+    record.locks = {true, true, true, true};
+    controls().add(new ContainerView, record);
+
+    // The colour texts name no colour, so the fallbacks show until the
+    // panel's Open and the first Update write names.
+    ContainerView *view = ContainerView1();
+    view->preview = false;
+    view->timeVisible = true;
+    view->TimeWidth = 0;
+    view->MessageWidth = 0;
+    view->TimeHeight = 0;
+    view->MessageHeight = 0;
+    view->format = 0;
+    view->warningflashingtime = 0;
+    view->warningcolortime = 0;
+    view->Countdown = 0;
+    view->warningcolor.clear();
+    view->CountdownText.clear();
+    view->warning = false;
+    view->Flashing = false;
+    view->DisplayingMessage = true;
+    view->DisplayingTime = true;
+    view->DisplayingCountdown = true;
+    view->ColorMessage = QStringLiteral("&cffffff");
+    view->ColorTime = QStringLiteral("&c000000");
+    view->ColorBackground = QStringLiteral("&c000000");
+    view->Message = QStringLiteral("Your Message Goes Here");
+}
+
+WindowPresenter *WindowPresenter::Instance()
+{
+    return implicitInstance<WindowPresenter>();
+}
+
+ContainerView *WindowPresenter::ContainerView1() const
+{
+    return controls().control<ContainerView>(panelName);
+}
+
+void WindowPresenter::Event_Maximize()
+{
+    // The whole screen, not its available part; the screen is read afresh
+    // for every size.
+    setWidth(Screen::Width(0));
+    setHeight(Screen::Height(0));
+
+    ContainerView *view = ContainerView1();
+    view->setWidth(Screen::Width(0));
+    view->setHeight(Screen::Height(0));
+    Canvas *canvas = view->CanvasTime();
+    canvas->setWidth(Screen::Width(0));
+    canvas->setHeight(Screen::Height(0));
+
+    view->TimeHeight = view->Height() / 2.0;
+    view->MessageHeight = view->Height() / 2.0;
+    view->TimeWidth = view->Width();
+    canvas->Refresh(true);
+
+    WindowProducer::Instance()->UpdateRatio();
+}
+
+void WindowPresenter::Event_Resizing()
+{
+    // The panel follows by its locks and sets its own areas meanwhile.
+    WindowProducer::Instance()->UpdateRatio();
+}
+
+void WindowPresenter::Event_Resized()
+{
+    ContainerView *view = ContainerView1();
+    view->TimeHeight = Height() / 2.0;
+    view->MessageHeight = Height() / 2.0;
+    view->TimeWidth = Width();
+    Canvas *canvas = view->CanvasTime();
+    canvas->setTop(0);
+    canvas->setLeft(0);
+    WindowProducer::Instance()->UpdateRatio();
+}
+
+void WindowPresenter::Update()
+{
+    const ContainerView *mirror = WindowProducer::Instance()->ContainerProducer1()->ContainerView1();
+    ContainerView *view = ContainerView1();
+    view->ColorBackground = mirror->ColorBackground;
+    view->ColorTime = mirror->ColorTime;
+    view->ColorMessage = mirror->ColorMessage;
+    view->Countdown = mirror->Countdown;
+    view->DisplayingCountdown = mirror->DisplayingCountdown;
+    view->DisplayingMessage = mirror->DisplayingMessage;
+    view->DisplayingTime = mirror->DisplayingTime;
+    view->Message = mirror->Message;
+    // The same date objects, not copies.
+    view->TimeCurrent = mirror->TimeCurrent;
+    view->TimeStart = mirror->TimeStart;
+    view->TimeStop = mirror->TimeStop;
+    view->CountdownText = mirror->CountdownText;
+    view->Flashing = mirror->Flashing;
+    view->warning = mirror->warning;
+    view->warningcolor = mirror->warningcolor;
+    view->warningcolortime = mirror->warningcolortime;
+    view->warningflashingtime = mirror->warningflashingtime;
+    view->format = mirror->format;
+    view->TimeRefresh();
+}
