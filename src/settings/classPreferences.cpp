@@ -1,0 +1,350 @@
+#include "settings/classPreferences.h"
+
+#include "toolkit/exceptions.h"
+#include "toolkit/msgbox.h"
+#include "toolkit/text.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <atomic>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+QString nextConnectionName()
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("classPreferences-%1").arg(++counter);
+}
+
+// A null QString binds as SQL NULL, which "key=?" never matches; the file
+// must hold empty text instead.
+QString sqlText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+bool run(QSqlQuery &query, const QString &sql, std::initializer_list<QString> texts)
+{
+    if (!query.prepare(sql))
+        return false;
+    for (const QString &text : texts)
+        query.addBindValue(sqlText(text));
+    return query.exec();
+}
+
+QString errorText(const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+// The whole text as a number when it is one (overflow gives
+// an infinity), else its leading number, else 0.
+double CDbl(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok || std::isinf(value))
+        return value;
+    return Val(text);
+}
+
+QString doubleText(double value)
+{
+    if (value == 0.0 && std::signbit(value))
+        return QStringLiteral("-0"); // QString::number drops the sign
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// The fewest digits that read back as the same single, so the file shows
+// 0.1 and not the double nearest to it.
+QString singleText(float value)
+{
+    if (!std::isfinite(value) || value == 0.0f)
+        return doubleText(double(value));
+    for (int precision = 1; precision < 9; ++precision) {
+        const QString text = QString::number(double(value), 'g', precision);
+        if (static_cast<float>(CDbl(text)) == value)
+            return text;
+    }
+    return QString::number(double(value), 'g', 9);
+}
+
+// Str of a value: the text it is stored as.
+QString variantText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+        return doubleText(value.toDouble());
+    case QMetaType::Float:
+        return singleText(value.toFloat());
+    case QMetaType::QColor: {
+        const QColor color = value.value<QColor>();
+        return color.isValid() ? color.name(QColor::HexArgb) : QString();
+    }
+    default:
+        return value.toString();
+    }
+}
+
+// A double holds 53 bits, so a whole decimal number is read directly.
+qint64 storedInteger(const QString &text)
+{
+    static const QRegularExpression wholeNumber(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
+    const QString trimmed = text.trimmed();
+    if (wholeNumber.match(trimmed).hasMatch()) {
+        bool ok = false;
+        const qint64 exact = trimmed.toLongLong(&ok, 10);
+        if (ok)
+            return exact;
+    }
+    return truncToInt64(CDbl(text));
+}
+
+// PNG data in Base64, broken into lines of 76 characters.
+QString pictureText(const QImage &picture)
+{
+    if (picture.isNull())
+        throw NilObjectException();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG", -1) || png.isEmpty())
+        throw NilObjectException();
+
+    constexpr qsizetype lineWidth = 76;
+    const QByteArray base64 = png.toBase64();
+    QByteArray lines;
+    lines.reserve(base64.size() + 2 * (base64.size() / lineWidth));
+    for (qsizetype start = 0; start < base64.size(); start += lineWidth) {
+        if (start > 0)
+            lines += "\r\n";
+        lines += base64.mid(start, lineWidth);
+    }
+    return QString::fromLatin1(lines);
+}
+
+} // namespace
+
+classPreferences::classPreferences(const QString &identifier, QObject *parent)
+    : QObject(parent), m_connectionName(nextConnectionName())
+{
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataFolder.isEmpty())
+        throw NilObjectException();
+    prefDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+
+    const QString folder = QDir(dataFolder).filePath(identifier);
+    // A folder that can't be made shows as a file that can't be created.
+    QDir().mkpath(folder);
+    prefDB.setDatabaseName(QDir(folder).filePath(identifier + QStringLiteral(".preferences")));
+
+    if (!QFileInfo::exists(prefDB.databaseName())) {
+        if (!createPrefsFile()) {
+            MsgBox(QStringLiteral("Error creating preferences file"));
+            return;
+        }
+    }
+    if (!connectDatabase())
+        MsgBox(QStringLiteral("Error connecting to preferences file"));
+}
+
+classPreferences::~classPreferences()
+{
+    // The connection can only be removed once no handle to it is left.
+    prefDB = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool classPreferences::createDatabaseFile()
+{
+    prefDB.close();
+    return prefDB.open(); // opening a missing file makes it
+}
+
+bool classPreferences::connectDatabase()
+{
+    // Opening would quietly make an empty file without the table in place of
+    // one that has gone; only createPrefsFile makes the file.
+    if (!QFileInfo::exists(prefDB.databaseName())) {
+        prefDB.close();
+        return false;
+    }
+    return prefDB.isOpen() || prefDB.open();
+}
+
+bool classPreferences::createPrefsFile()
+{
+    if (!createDatabaseFile())
+        return false;
+    QSqlQuery create(prefDB);
+    // A failure here shows later, as the selects' own error.
+    create.exec(QStringLiteral(
+        "CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);"));
+    return true;
+}
+
+classPreferences::Lookup classPreferences::selectKey(const QString &keyText, QString *firstValue)
+{
+    QSqlQuery select(prefDB);
+    if (!run(select, QStringLiteral("SELECT * FROM tblPreferences WHERE key=?"), {keyText})) {
+        MsgBox(errorText(select));
+        return Lookup::Failed;
+    }
+    if (!select.next())
+        return Lookup::Missing;
+    if (firstValue)
+        *firstValue = select.value(QStringLiteral("value")).toString();
+    return Lookup::Found;
+}
+
+bool classPreferences::hasKey(const QString &key)
+{
+    if (!connectDatabase())
+        return false;
+    return selectKey(key.toUpper()) == Lookup::Found;
+}
+
+QString classPreferences::getValue(const QString &key, const QVariant &defaultValue)
+{
+    if (!connectDatabase())
+        return QString();
+    QString stored;
+    switch (selectKey(key.toUpper(), &stored)) {
+    case Lookup::Failed:
+        return QString();
+    case Lookup::Found:
+        return stored;
+    case Lookup::Missing:
+        break;
+    }
+    if (!defaultValue.isValid())
+        throw KeyNotFoundException();
+    return variantText(defaultValue);
+}
+
+void classPreferences::setValue(const QString &key, const QVariant &value)
+{
+    if (!connectDatabase())
+        return;
+    const QString keyText = key.toUpper();
+    const QString valueText = variantText(value);
+    switch (selectKey(keyText)) {
+    case Lookup::Failed:
+        return;
+    case Lookup::Found: {
+        QSqlQuery update(prefDB);
+        run(update, QStringLiteral("UPDATE tblPreferences SET value=? WHERE key=?"), {valueText, keyText});
+        break;
+    }
+    case Lookup::Missing: {
+        QSqlQuery insert(prefDB);
+        if (!run(insert, QStringLiteral("INSERT INTO tblPreferences (key,value) VALUES (?,?)"),
+                 {keyText, valueText}))
+            MsgBox(errorText(insert));
+        break;
+    }
+    }
+    emit PreferencesChanged();
+}
+
+void classPreferences::deleteValue(const QString &key)
+{
+    if (!connectDatabase())
+        return;
+    const QString keyText = key.toUpper();
+    switch (selectKey(keyText)) {
+    case Lookup::Failed:
+        return;
+    case Lookup::Missing:
+        throw KeyNotFoundException();
+    case Lookup::Found:
+        break;
+    }
+    QSqlQuery remove(prefDB);
+    run(remove, QStringLiteral("DELETE FROM tblPreferences WHERE key=?"), {keyText});
+}
+
+bool classPreferences::getBooleanValue(const QString &key, bool defaultValue)
+{
+    return textEquals(getValue(key, QVariant(defaultValue)), QStringLiteral("TRUE"));
+}
+
+QColor classPreferences::getColorValue(const QVariant &key, const QColor &defaultValue)
+{
+    const QString text = getValue(variantText(key), QVariant::fromValue(defaultValue));
+    return QVariant(text).value<QColor>();
+}
+
+double classPreferences::getDoubleValue(const QString &key, double defaultValue)
+{
+    return CDbl(getValue(key, QVariant(defaultValue)));
+}
+
+qint64 classPreferences::getIntegerValue(const QString &key, qint64 defaultValue)
+{
+    return storedInteger(getValue(key, QVariant(defaultValue)));
+}
+
+QImage classPreferences::getPictureValue(const QString &key, const QImage &defaultValue)
+{
+    const QVariant fallback = defaultValue.isNull() ? QVariant() : QVariant(pictureText(defaultValue));
+    const QString text = getValue(key, fallback);
+    return QImage::fromData(QByteArray::fromBase64(text.toLatin1()));
+}
+
+float classPreferences::getSingleValue(const QString &key, float defaultValue)
+{
+    return static_cast<float>(CDbl(getValue(key, QVariant(defaultValue))));
+}
+
+QString classPreferences::getStringValue(const QString &key, const QString &defaultValue)
+{
+    return getValue(key, QVariant(defaultValue));
+}
+
+void classPreferences::setBooleanValue(const QString &key, bool value)
+{
+    setValue(key, variantText(QVariant(value)));
+}
+
+void classPreferences::setColorValue(const QString &key, const QColor &value)
+{
+    setValue(key, QVariant::fromValue(value));
+}
+
+void classPreferences::setDoubleValue(const QString &key, double value)
+{
+    setValue(key, QVariant(value));
+}
+
+void classPreferences::setIntegerValue(const QString &key, qint64 value)
+{
+    setValue(key, Str(value));
+}
+
+void classPreferences::setPictureValue(const QString &key, const QImage &value)
+{
+    setValue(key, pictureText(value));
+}
+
+void classPreferences::setSingleValue(const QString &key, float value)
+{
+    setValue(key, QVariant(value));
+}
+
+void classPreferences::setStringValue(const QString &key, const QString &value)
+{
+    setValue(key, value);
+}

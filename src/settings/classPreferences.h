@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// Named settings kept as texts in an SQLite file in the user's
+// application-data folder. Nothing is held in memory: every call goes to the
+// file, so two stores on one file see each other's writes.
+class classPreferences : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit classPreferences(const QString &identifier, QObject *parent = nullptr);
+    ~classPreferences() override;
+
+    virtual void deleteValue(const QString &key);
+    virtual bool getBooleanValue(const QString &key, bool defaultValue);
+    virtual QColor getColorValue(const QVariant &key, const QColor &defaultValue);
+    virtual double getDoubleValue(const QString &key, double defaultValue);
+    virtual qint64 getIntegerValue(const QString &key, qint64 defaultValue);
+    // A null default means none: a missing key then raises KeyNotFoundException.
+    virtual QImage getPictureValue(const QString &key, const QImage &defaultValue);
+    virtual float getSingleValue(const QString &key, float defaultValue);
+    virtual QString getStringValue(const QString &key, const QString &defaultValue);
+    virtual bool hasKey(const QString &key);
+    virtual void setBooleanValue(const QString &key, bool value);
+    virtual void setColorValue(const QString &key, const QColor &value);
+    virtual void setDoubleValue(const QString &key, double value);
+    virtual void setIntegerValue(const QString &key, qint64 value);
+    virtual void setPictureValue(const QString &key, const QImage &value);
+    virtual void setSingleValue(const QString &key, float value);
+    virtual void setStringValue(const QString &key, const QString &value);
+
+signals:
+    void PreferencesChanged();
+
+private:
+    enum class Lookup { Failed, Missing, Found };
+
+    bool createPrefsFile();
+    // An invalid QVariant stands for "no default".
+    QString getValue(const QString &key, const QVariant &defaultValue);
+    void setValue(const QString &key, const QVariant &value);
+
+    bool createDatabaseFile();
+    bool connectDatabase();
+    Lookup selectKey(const QString &keyText, QString *firstValue = nullptr);
+
+    QString m_connectionName;
+    QSqlDatabase prefDB;
+};
