@@ -100,26 +100,47 @@ bool clipboardHasText()
     return data && data->hasText();
 }
 
-EditState stateOf(QWidget *w)
+// QTextEdit and QPlainTextEdit share these members.
+template <class Edit>
+EditState documentState(const Edit *edit)
 {
     EditState s;
-    if (auto *te = qobject_cast<QTextEdit *>(w)) {
-        s.undo = te->document()->isUndoAvailable();
-        s.selection = te->textCursor().hasSelection();
-        s.writable = !te->isReadOnly();
-        s.text = !te->document()->isEmpty();
-    } else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) {
-        s.undo = pe->document()->isUndoAvailable();
-        s.selection = pe->textCursor().hasSelection();
-        s.writable = !pe->isReadOnly();
-        s.text = !pe->document()->isEmpty();
-    } else if (auto *le = qobject_cast<QLineEdit *>(w)) {
+    s.undo = edit->document()->isUndoAvailable();
+    s.selection = edit->textCursor().hasSelection();
+    s.writable = !edit->isReadOnly();
+    s.text = !edit->document()->isEmpty();
+    return s;
+}
+
+EditState stateOf(QWidget *w)
+{
+    if (auto *te = qobject_cast<QTextEdit *>(w))
+        return documentState(te);
+    if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
+        return documentState(pe);
+    EditState s;
+    if (auto *le = qobject_cast<QLineEdit *>(w)) {
         s.undo = le->isUndoAvailable();
         s.selection = le->hasSelectedText();
         s.writable = !le->isReadOnly();
         s.text = !le->text().isEmpty();
     }
     return s;
+}
+
+template <class Edit>
+void act(Edit *edit, const QString &name)
+{
+    if (name == QLatin1String("EditUndo"))
+        edit->undo();
+    else if (name == QLatin1String("EditCut"))
+        edit->cut();
+    else if (name == QLatin1String("EditCopy"))
+        edit->copy();
+    else if (name == QLatin1String("EditPaste"))
+        edit->paste();
+    else if (name == QLatin1String("EditSelectAll"))
+        edit->selectAll();
 }
 
 } // namespace
@@ -192,27 +213,13 @@ void MenuBar::updateEditItems()
 void MenuBar::editAction(const QString &name)
 {
     QWidget *w = QApplication::focusWidget();
+    const bool clear = name == QLatin1String("EditClear");
     if (auto *te = qobject_cast<QTextEdit *>(w)) {
-        if (name == QLatin1String("EditUndo")) te->undo();
-        else if (name == QLatin1String("EditCut")) te->cut();
-        else if (name == QLatin1String("EditCopy")) te->copy();
-        else if (name == QLatin1String("EditPaste")) te->paste();
-        else if (name == QLatin1String("EditClear")) te->textCursor().removeSelectedText();
-        else if (name == QLatin1String("EditSelectAll")) te->selectAll();
+        clear ? te->textCursor().removeSelectedText() : act(te, name);
     } else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) {
-        if (name == QLatin1String("EditUndo")) pe->undo();
-        else if (name == QLatin1String("EditCut")) pe->cut();
-        else if (name == QLatin1String("EditCopy")) pe->copy();
-        else if (name == QLatin1String("EditPaste")) pe->paste();
-        else if (name == QLatin1String("EditClear")) pe->textCursor().removeSelectedText();
-        else if (name == QLatin1String("EditSelectAll")) pe->selectAll();
+        clear ? pe->textCursor().removeSelectedText() : act(pe, name);
     } else if (auto *le = qobject_cast<QLineEdit *>(w)) {
-        if (name == QLatin1String("EditUndo")) le->undo();
-        else if (name == QLatin1String("EditCut")) le->cut();
-        else if (name == QLatin1String("EditCopy")) le->copy();
-        else if (name == QLatin1String("EditPaste")) le->paste();
-        else if (name == QLatin1String("EditClear")) le->del();
-        else if (name == QLatin1String("EditSelectAll")) le->selectAll();
+        clear ? le->del() : act(le, name);
     }
     updateEditItems();
 }
