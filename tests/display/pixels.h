@@ -1,0 +1,71 @@
+#pragma once
+
+#include "display/ContainerView.h"
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+// Reading what a display drew: grab the canvas and look at its pixels.
+namespace Pixels {
+
+inline QImage grab(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+inline QImage grab(ContainerView &view)
+{
+    return grab(view.CanvasTime());
+}
+
+// Pixels of exactly this colour (opaque) inside the rectangle.
+inline int count(const QImage &image, const QRect &area, QRgb colour)
+{
+    int n = 0;
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += line[x] == (colour | 0xff000000u) ? 1 : 0;
+    }
+    return n;
+}
+
+// The smallest rectangle holding every pixel that is not the background
+// colour, inside the area; empty when there is none.
+inline QRect inkBounds(const QImage &image, const QRect &area, QRgb background)
+{
+    QRect bounds;
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (line[x] != (background | 0xff000000u))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// Runs of rows inside the area that hold ink: one per drawn line of text.
+inline QList<QPair<int, int>> inkBands(const QImage &image, const QRect &area, QRgb background)
+{
+    QList<QPair<int, int>> bands;
+    const QRect r = area & image.rect();
+    bool inBand = false;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        bool ink = false;
+        for (int x = r.left(); x <= r.right() && !ink; ++x)
+            ink = line[x] != (background | 0xff000000u);
+        if (ink && !inBand)
+            bands.append({y, y});
+        if (ink)
+            bands.last().second = y;
+        inBand = ink;
+    }
+    return bands;
+}
+
+} // namespace Pixels
