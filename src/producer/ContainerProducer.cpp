@@ -1,28 +1,803 @@
 #include "producer/ContainerProducer.h"
 
 #include "display/ContainerView.h"
+#include "toolkit/exceptions.h"
+#include "toolkit/guard.h"
+#include "toolkit/text.h"
 
-// Placeholder until the producer panel is built: the live mirror only.
+#include <QPalette>
+#include <cmath>
+
+namespace {
+
+constexpr Locks lockLeftTop{true, true, false, false};
+constexpr Locks lockRightBottom{false, false, true, true};
+constexpr Locks lockLeftBottom{true, false, false, true};
+constexpr Locks lockLeftRightBottom{true, false, true, true};
+constexpr Locks lockAll{true, true, true, true};
+
+// Where a parked display panel waits out of sight.
+constexpr int parked = -10000;
+
+LayoutRecord record(const char *name, int left, int top, int width, int height, Locks locks, int tabIndex,
+                    int index = -1)
+{
+    return LayoutRecord{QLatin1String(name), left, top, width, height, locks, tabIndex, index};
+}
+
+void designLabel(Label *label, const QString &text, bool centred = false, bool bold = false)
+{
+    label->setText(text);
+    label->setCentred(centred);
+    label->setBold(bold);
+}
+
+void designButton(PushButton *button, const QString &caption)
+{
+    button->setCaption(caption);
+    button->setDefault(false);
+}
+
+void designCheckBox(CheckBox *box, const QString &caption)
+{
+    box->setCaption(caption);
+    box->setValue(false);
+}
+
+void designRadioButton(RadioButton *button, const QString &caption, bool value)
+{
+    button->setCaption(caption);
+    button->setValue(value);
+}
+
+void designTextArea(TextArea *area, const QString &text)
+{
+    QPalette p = area->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    area->setPalette(p);
+    area->setText(text);
+}
+
+void designDisplay(ContainerView *view)
+{
+    view->preview = false;
+    view->timeVisible = true;
+    view->TimeWidth = 0.0;
+    view->MessageWidth = 0.0;
+    view->TimeHeight = 0.0;
+    view->MessageHeight = 0.0;
+    view->format = 0;
+    view->warningflashingtime = 0;
+    view->warningcolortime = 0;
+    view->warningcolor = QString();
+    view->warning = false;
+    view->Flashing = false;
+    view->ColorMessage = QStringLiteral("&cffffff");
+    view->CountdownText = QString();
+    view->DisplayingMessage = true;
+    view->DisplayingTime = true;
+    view->DisplayingCountdown = true;
+    view->ColorTime = QStringLiteral("&c000000");
+    view->ColorBackground = QStringLiteral("&h00000000");
+    view->Message = QStringLiteral("Your Message Goes Here");
+    view->Countdown = 0;
+    view->setBackColor(true, QColor(0xD5, 0xD5, 0xD5));
+    view->EraseBackground = true;
+    view->DoubleBuffer = false;
+    view->setFocusPolicy(Qt::NoFocus);
+}
+
+const Date &need(const DatePtr &date, const char *name)
+{
+    if (!date)
+        throw NilObjectException(QStringLiteral("%1 is not set").arg(QLatin1String(name)));
+    return *date;
+}
+
+// The last two digits, with a leading zero below ten.
+QString two(qint64 n)
+{
+    return (QStringLiteral("00") + Str(n)).right(2);
+}
+
+// The countdown words come in two forms: the live text's, and the
+// read-out's, whose words end in a blank.
+enum class Words { Live, ReadOut };
+
+// Whole seconds in a display format. Codes 0 to 2 count the minute up, and a
+// minute counted up to 60 becomes the next hour; every other code shows
+// hours, minutes and seconds as they are.
+QString countdownText(qint64 seconds, qint64 format, Words words)
+{
+    const qint64 sec = seconds % 60;
+    const qint64 wholeMinutes = seconds / 60;
+    const qint64 hours = wholeMinutes / 60;
+    const qint64 minutes = wholeMinutes % 60;
+
+    if (format < 0 || format > 2)
+        return Str(hours) + QLatin1String(":") + two(minutes) + QLatin1String(":") + two(sec);
+
+    qint64 upHours = hours;
+    qint64 upMinutes = minutes + (sec > 0 ? 1 : 0);
+    if (upMinutes == 60) {
+        ++upHours;
+        upMinutes = 0;
+    }
+    const bool readOut = words == Words::ReadOut;
+
+    if (format == 0)
+        return Str(upHours) + QLatin1String(":") + two(upMinutes);
+    if (format == 1) {
+        QString text;
+        if (upHours >= 1)
+            text = Str(upHours) + QLatin1String(" Hr ");
+        return text + Str(upMinutes) + (readOut ? QLatin1String(" Min ") : QLatin1String(" Min"));
+    }
+    QString text;
+    if (upHours >= 1)
+        text = Str(upHours) + (upHours >= 2 ? QLatin1String(" Hours ") : QLatin1String(" Hour "));
+    text += Str(upMinutes);
+    if (upMinutes >= 2)
+        return text + (readOut ? QLatin1String(" Minutes ") : QLatin1String(" Minutes"));
+    return text + (readOut ? QLatin1String(" Minute ") : QLatin1String(" Minute"));
+}
+
+// The end-time choosers' own read-out: the long words for code 1, and
+// hours, minutes and seconds for code 2 as for code 3.
+QString endTimeReadOut(qint64 seconds, qint64 format)
+{
+    if (format == 1)
+        return countdownText(seconds, 2, Words::ReadOut);
+    if (format == 0)
+        return countdownText(seconds, 0, Words::ReadOut);
+    return countdownText(seconds, 3, Words::ReadOut);
+}
+
+QString currentTimeText(const Date &now, qint64 format)
+{
+    if (format == 0)
+        return now.ShortTimeText().left(5);
+    if (format == 1 || format == 2)
+        return now.ShortTimeText();
+    return now.MediumTimeText();
+}
+
+qint64 wholeSecondsBetween(const Date &a, const Date &b)
+{
+    return truncToInt64(std::fabs(a.SecondsFrom1970() - b.SecondsFrom1970()));
+}
+
+// The time left to a pending end time as the choosers count it: one second
+// more than the difference, so never below 1.
+qint64 secondsAhead(const Date &now, const Date &end)
+{
+    return truncToInt64(end.SecondsFrom1970() - now.SecondsFrom1970() + 1.0);
+}
+
+void appendRows(PopupMenu *menu, std::initializer_list<const char *> rows)
+{
+    for (const char *row : rows)
+        menu->AddRow(QLatin1String(row));
+}
+
+} // namespace
+
 ContainerProducer::ContainerProducer(QWidget *parent) : ContainerControl(parent)
 {
-    setDesignSize(800, 520);
-    LayoutRecord r;
-    r.name = QStringLiteral("ContainerView1");
-    r.left = 308;
-    r.top = 20;
-    r.width = 472;
-    r.height = 345;
-    r.locks = {true, true, true, true};
-    controls().add(new ContainerView, r);
+    Layout();
+    CreateControls();
 }
 
 ContainerProducer::~ContainerProducer() = default;
+
+void ContainerProducer::Layout()
+{
+    setDesignSize(800, 520);
+    move(0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    setBackColor(false);
+    EraseBackground = true;
+    DoubleBuffer = false;
+}
+
+void ContainerProducer::CreateControls()
+{
+    // Each control gets its design values before its events are bound, so
+    // that building the panel runs none of its handlers.
+    controls().add(new PushButton, record("PushButtonApply", 698, 480, 80, 20, lockRightBottom, 6));
+    designButton(PushButtonApply(), QStringLiteral("Apply"));
+    bindEvent(PushButtonApply(), &PushButton::Action, this, &ContainerProducer::PushButtonApply_Action);
+
+    controls().add(new TextArea, record("TextAreaMessage", 308, 402, 470, 66, lockLeftRightBottom, 9));
+    designTextArea(TextAreaMessage(), QStringLiteral("Your Message Goes Here"));
+    bindEvent(TextAreaMessage(), &TextArea::TextChange, this, &ContainerProducer::TextAreaMessage_TextChange);
+
+    controls().add(new ContainerView, record("ContainerView1", 308, 20, 472, 345, lockAll, 0));
+    designDisplay(ContainerView1());
+
+    controls().add(new Label, record("LabelDisplaying", 0, 133, 100, 20, lockLeftTop, 26));
+    designLabel(LabelDisplaying(), QStringLiteral("Display:"), true);
+
+    controls().add(new PopupMenu, record("PopupMenu1", 112, 259, 80, 20, lockLeftTop, 27));
+    PopupMenu1()->setInitialValue({QStringLiteral("Blue")});
+    bindEvent(PopupMenu1(), &PopupMenu::Open, this, &ContainerProducer::PopupMenu1_Open);
+    bindEvent(PopupMenu1(), &PopupMenu::Change, this, &ContainerProducer::PopupMenu1_Change);
+
+    controls().add(new Label, record("LabelTextColor", 40, 259, 60, 20, lockLeftTop, 28));
+    designLabel(LabelTextColor(), QStringLiteral("Color:"), true);
+
+    controls().add(new Label, record("LabelTextColor1", 208, 259, 72, 20, lockLeftTop, 29));
+    designLabel(LabelTextColor1(), QStringLiteral("Time"));
+
+    controls().add(new PopupMenu, record("PopupMenu2", 112, 291, 80, 20, lockLeftTop, 30));
+    PopupMenu2()->setInitialValue({QStringLiteral("Black")});
+    bindEvent(PopupMenu2(), &PopupMenu::Open, this, &ContainerProducer::PopupMenu2_Open);
+    bindEvent(PopupMenu2(), &PopupMenu::Change, this, &ContainerProducer::PopupMenu2_Change);
+
+    controls().add(new Label, record("LabelBackgroundColor", 208, 291, 78, 20, lockLeftTop, 31));
+    designLabel(LabelBackgroundColor(), QStringLiteral("Background"));
+
+    controls().add(new Label, record("LabelMessage", 308, 370, 130, 20, lockLeftRightBottom, 32));
+    designLabel(LabelMessage(), QStringLiteral("Message:"));
+
+    controls().add(new RadioButton, record("RadioButtonCountdown", 112, 133, 100, 20, lockLeftTop, 36, 1));
+    designRadioButton(RadioButtonCountdown(1), QStringLiteral("Current Time"), true);
+    bindEvent(RadioButtonCountdown(1), &RadioButton::Action, this, &ContainerProducer::RadioButtonCountdown_Action);
+
+    controls().add(new RadioButton, record("RadioButtonCountdown", 112, 165, 100, 20, lockLeftTop, 37, 0));
+    designRadioButton(RadioButtonCountdown(0), QStringLiteral("Countdown"), false);
+    bindEvent(RadioButtonCountdown(0), &RadioButton::Action, this, &ContainerProducer::RadioButtonCountdown_Action);
+
+    controls().add(new Label, record("LabelMessageColor", 208, 323, 78, 20, lockLeftTop, 38));
+    designLabel(LabelMessageColor(), QStringLiteral("Message"));
+
+    controls().add(new PopupMenu, record("PopupMenu3", 112, 323, 80, 20, lockLeftTop, 39));
+    PopupMenu3()->setInitialValue({QStringLiteral("White")});
+    bindEvent(PopupMenu3(), &PopupMenu::Open, this, &ContainerProducer::PopupMenu3_Open);
+    bindEvent(PopupMenu3(), &PopupMenu::Change, this, &ContainerProducer::PopupMenu3_Change);
+
+    controls().add(new PopupMenu, record("PopupMenuWarningColor", 146, 369, 80, 20, lockLeftTop, 40));
+    PopupMenuWarningColor()->setInitialValue({QStringLiteral("Red")});
+    bindEvent(PopupMenuWarningColor(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuWarningColor_Open);
+    bindEvent(PopupMenuWarningColor(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuWarningColor_Change);
+
+    controls().add(new CheckBox, record("CheckBoxWarningColor", 56, 369, 91, 20, lockLeftTop, 42));
+    designCheckBox(CheckBoxWarningColor(), QStringLiteral("Color Time"));
+    bindEvent(CheckBoxWarningColor(), &CheckBox::Action, this, &ContainerProducer::CheckBoxWarningColor_Action);
+
+    controls().add(new CheckBox, record("CheckBoxWarningFlash", 56, 447, 114, 20, lockLeftTop, 43));
+    designCheckBox(CheckBoxWarningFlash(), QStringLiteral("Flash Time"));
+    bindEvent(CheckBoxWarningFlash(), &CheckBox::Action, this, &ContainerProducer::CheckBoxWarningFlash_Action);
+
+    controls().add(new Label, record("Label3", 172, 401, 100, 20, lockLeftTop, 44));
+    designLabel(Label3(), QStringLiteral("Minutes Remain"));
+
+    controls().add(new PopupMenu, record("PopupMenuWarningFlashTime", 118, 478, 47, 20, lockLeftTop, 45));
+    PopupMenuWarningFlashTime()->setInitialValue({QStringLiteral("0")});
+    bindEvent(PopupMenuWarningFlashTime(), &PopupMenu::Open, this,
+              &ContainerProducer::PopupMenuWarningFlashTime_Open);
+    bindEvent(PopupMenuWarningFlashTime(), &PopupMenu::Change, this,
+              &ContainerProducer::PopupMenuWarningFlashTime_Change);
+
+    controls().add(new Label, record("Label4", 172, 479, 126, 20, lockLeftTop, 46));
+    designLabel(Label4(), QStringLiteral("Minutes Remain"));
+
+    controls().add(new PopupMenu, record("PopupMenuDisplayFormat", 112, 209, 114, 20, lockLeftTop, 47));
+    PopupMenuDisplayFormat()->setInitialValue({QStringLiteral("12:00")});
+    bindEvent(PopupMenuDisplayFormat(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuDisplayFormat_Open);
+    bindEvent(PopupMenuDisplayFormat(), &PopupMenu::Change, this,
+              &ContainerProducer::PopupMenuDisplayFormat_Change);
+
+    controls().add(new Label, record("LabelDisplaying1", 0, 210, 100, 20, lockLeftTop, 48));
+    designLabel(LabelDisplaying1(), QStringLiteral("Format:"), true);
+
+    controls().add(new PopupMenu, record("PopupMenuWarningColorTime", 118, 402, 47, 20, lockLeftTop, 49));
+    PopupMenuWarningColorTime()->setInitialValue({QStringLiteral("0")});
+    bindEvent(PopupMenuWarningColorTime(), &PopupMenu::Open, this,
+              &ContainerProducer::PopupMenuWarningColorTime_Open);
+    bindEvent(PopupMenuWarningColorTime(), &PopupMenu::Change, this,
+              &ContainerProducer::PopupMenuWarningColorTime_Change);
+
+    controls().add(new Label, record("Label5", 77, 401, 57, 20, lockLeftTop, 50));
+    designLabel(Label5(), QStringLiteral("When"));
+
+    controls().add(new Label, record("Label6", 77, 479, 57, 20, lockLeftTop, 51));
+    designLabel(Label6(), QStringLiteral("When"));
+
+    controls().add(new PushButton, record("PushButtonSave", 602, 480, 80, 20, lockRightBottom, 52));
+    designButton(PushButtonSave(), QStringLiteral("Save"));
+    bindEvent(PushButtonSave(), &PushButton::Action, this, &ContainerProducer::PushButtonSave_Action);
+
+    controls().add(new Label, record("LabelCurrentTime", 0, 21, 100, 20, lockLeftTop, 53));
+    designLabel(LabelCurrentTime(), QStringLiteral("Current Time:"), true);
+
+    controls().add(new Label, record("LabelCurrentTime1", 112, 20, 100, 20, lockLeftTop, 54));
+    designLabel(LabelCurrentTime1(), QStringLiteral("00:00:00"), false, true);
+
+    controls().add(new Label, record("LabelTimeRemaining", 0, 85, 100, 20, lockLeftTop, 55));
+    designLabel(LabelTimeRemaining(), QStringLiteral("Countdown:"), true);
+
+    controls().add(new Label, record("LabelTimeRemaining1", 112, 85, 136, 20, lockLeftTop, 56));
+    designLabel(LabelTimeRemaining1(), QStringLiteral("00:00:00"), false, true);
+
+    controls().add(new Label, record("LabelEndTime", 0, 53, 100, 20, lockLeftTop, 57));
+    designLabel(LabelEndTime(), QStringLiteral("End:"), true);
+
+    controls().add(new PopupMenu, record("PopupMenuEndHour", 112, 53, 50, 20, lockLeftTop, 58));
+    PopupMenuEndHour()->setInitialValue({});
+    bindEvent(PopupMenuEndHour(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuEndHour_Open);
+    bindEvent(PopupMenuEndHour(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuEndHour_Change);
+
+    controls().add(new PopupMenu, record("PopupMenuEndMinute", 166, 53, 50, 20, lockLeftTop, 59));
+    PopupMenuEndMinute()->setInitialValue({});
+    bindEvent(PopupMenuEndMinute(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuEndMinute_Open);
+    bindEvent(PopupMenuEndMinute(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuEndMinute_Change);
+
+    controls().add(new PopupMenu, record("PopupMenuEndAMPM", 220, 53, 50, 20, lockLeftTop, 60));
+    PopupMenuEndAMPM()->setInitialValue({});
+    bindEvent(PopupMenuEndAMPM(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuEndAMPM_Open);
+    bindEvent(PopupMenuEndAMPM(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuEndAMPM_Change);
+
+    controls().add(new CheckBox, record("CheckBoxPreview", 308, 480, 100, 20, lockLeftBottom, 61));
+    designCheckBox(CheckBoxPreview(), QStringLiteral("Preview"));
+    bindEvent(CheckBoxPreview(), &CheckBox::Action, this, &ContainerProducer::CheckBoxPreview_Action);
+
+    controls().add(new ContainerView, record("ContainerPreview", 308, 20, 472, 345, lockAll, 62));
+    designDisplay(ContainerPreview());
+
+    controls().applyTabOrder();
+}
+
+// Control accessors.
+
+PushButton *ContainerProducer::PushButtonApply() const
+{
+    return controls().control<PushButton>(QStringLiteral("PushButtonApply"));
+}
+
+TextArea *ContainerProducer::TextAreaMessage() const
+{
+    return controls().control<TextArea>(QStringLiteral("TextAreaMessage"));
+}
 
 ContainerView *ContainerProducer::ContainerView1() const
 {
     return controls().control<ContainerView>(QStringLiteral("ContainerView1"));
 }
 
+Label *ContainerProducer::LabelDisplaying() const
+{
+    return controls().control<Label>(QStringLiteral("LabelDisplaying"));
+}
+
+PopupMenu *ContainerProducer::PopupMenu1() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenu1"));
+}
+
+Label *ContainerProducer::LabelTextColor() const
+{
+    return controls().control<Label>(QStringLiteral("LabelTextColor"));
+}
+
+Label *ContainerProducer::LabelTextColor1() const
+{
+    return controls().control<Label>(QStringLiteral("LabelTextColor1"));
+}
+
+PopupMenu *ContainerProducer::PopupMenu2() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenu2"));
+}
+
+Label *ContainerProducer::LabelBackgroundColor() const
+{
+    return controls().control<Label>(QStringLiteral("LabelBackgroundColor"));
+}
+
+Label *ContainerProducer::LabelMessage() const
+{
+    return controls().control<Label>(QStringLiteral("LabelMessage"));
+}
+
+RadioButton *ContainerProducer::RadioButtonCountdown(qint64 index) const
+{
+    // Only 0 and 1 are members; any other index finds no button.
+    const int member = (index == 0 || index == 1) ? int(index) : -1;
+    return controls().control<RadioButton>(QStringLiteral("RadioButtonCountdown"), member);
+}
+
+Label *ContainerProducer::LabelMessageColor() const
+{
+    return controls().control<Label>(QStringLiteral("LabelMessageColor"));
+}
+
+PopupMenu *ContainerProducer::PopupMenu3() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenu3"));
+}
+
+PopupMenu *ContainerProducer::PopupMenuWarningColor() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenuWarningColor"));
+}
+
+CheckBox *ContainerProducer::CheckBoxWarningColor() const
+{
+    return controls().control<CheckBox>(QStringLiteral("CheckBoxWarningColor"));
+}
+
+CheckBox *ContainerProducer::CheckBoxWarningFlash() const
+{
+    return controls().control<CheckBox>(QStringLiteral("CheckBoxWarningFlash"));
+}
+
+Label *ContainerProducer::Label3() const
+{
+    return controls().control<Label>(QStringLiteral("Label3"));
+}
+
+PopupMenu *ContainerProducer::PopupMenuWarningFlashTime() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenuWarningFlashTime"));
+}
+
+Label *ContainerProducer::Label4() const
+{
+    return controls().control<Label>(QStringLiteral("Label4"));
+}
+
+PopupMenu *ContainerProducer::PopupMenuDisplayFormat() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenuDisplayFormat"));
+}
+
+Label *ContainerProducer::LabelDisplaying1() const
+{
+    return controls().control<Label>(QStringLiteral("LabelDisplaying1"));
+}
+
+PopupMenu *ContainerProducer::PopupMenuWarningColorTime() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenuWarningColorTime"));
+}
+
+Label *ContainerProducer::Label5() const
+{
+    return controls().control<Label>(QStringLiteral("Label5"));
+}
+
+Label *ContainerProducer::Label6() const
+{
+    return controls().control<Label>(QStringLiteral("Label6"));
+}
+
+PushButton *ContainerProducer::PushButtonSave() const
+{
+    return controls().control<PushButton>(QStringLiteral("PushButtonSave"));
+}
+
+Label *ContainerProducer::LabelCurrentTime() const
+{
+    return controls().control<Label>(QStringLiteral("LabelCurrentTime"));
+}
+
+Label *ContainerProducer::LabelCurrentTime1() const
+{
+    return controls().control<Label>(QStringLiteral("LabelCurrentTime1"));
+}
+
+Label *ContainerProducer::LabelTimeRemaining() const
+{
+    return controls().control<Label>(QStringLiteral("LabelTimeRemaining"));
+}
+
+Label *ContainerProducer::LabelTimeRemaining1() const
+{
+    return controls().control<Label>(QStringLiteral("LabelTimeRemaining1"));
+}
+
+Label *ContainerProducer::LabelEndTime() const
+{
+    return controls().control<Label>(QStringLiteral("LabelEndTime"));
+}
+
+PopupMenu *ContainerProducer::PopupMenuEndHour() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenuEndHour"));
+}
+
+PopupMenu *ContainerProducer::PopupMenuEndMinute() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenuEndMinute"));
+}
+
+PopupMenu *ContainerProducer::PopupMenuEndAMPM() const
+{
+    return controls().control<PopupMenu>(QStringLiteral("PopupMenuEndAMPM"));
+}
+
+CheckBox *ContainerProducer::CheckBoxPreview() const
+{
+    return controls().control<CheckBox>(QStringLiteral("CheckBoxPreview"));
+}
+
+ContainerView *ContainerProducer::ContainerPreview() const
+{
+    return controls().control<ContainerView>(QStringLiteral("ContainerPreview"));
+}
+
+// Preview switch and display edits.
+
+void ContainerProducer::previewAutoCheck()
+{
+    if (!CheckBoxPreview()->Value() && !HasUnchecked && !setting)
+        CheckBoxPreview()->setValue(true);
+}
+
+void ContainerProducer::CheckBoxPreview_Action(CheckBox *box)
+{
+    if (box->Value()) {
+        if (ContainerView1()->Left() > parked) {
+            ContainerPreview()->setLeft(ContainerView1()->Left());
+            ContainerPreview()->setTop(ContainerView1()->Top());
+            ContainerView1()->setLeft(parked);
+            ContainerView1()->setTop(parked);
+        }
+    } else {
+        if (ContainerPreview()->Left() > parked) {
+            ContainerView1()->setLeft(ContainerPreview()->Left());
+            ContainerView1()->setTop(ContainerPreview()->Top());
+            ContainerPreview()->setLeft(parked);
+            ContainerPreview()->setTop(parked);
+        }
+        HasUnchecked = true;
+    }
+    ContainerPreview()->CanvasTime()->Refresh(true);
+}
+
+void ContainerProducer::TextAreaMessage_TextChange(TextArea *area)
+{
+    previewAutoCheck();
+    ContainerPreview()->Message = area->Text();
+    ContainerPreview()->TimeRefresh();
+}
+
+void ContainerProducer::PopupMenu1_Open(PopupMenu *menu)
+{
+    appendRows(menu, {"Gray", "Black", "Red", "Yellow", "White", "Olive", "Purple", "Lime", "Aqua", "Fuschia",
+                      "Maroon"});
+}
+
+void ContainerProducer::PopupMenu1_Change(PopupMenu *menu)
+{
+    previewAutoCheck();
+    ContainerPreview()->ColorTime = menu->Text();
+    ContainerPreview()->TimeRefresh();
+}
+
+void ContainerProducer::PopupMenu2_Open(PopupMenu *menu)
+{
+    appendRows(menu, {"Gray", "White", "Red", "Yellow", "Blue", "Olive", "Purple", "Lime", "Aqua", "Fuschia",
+                      "Maroon"});
+}
+
+void ContainerProducer::PopupMenu2_Change(PopupMenu *menu)
+{
+    previewAutoCheck();
+    ContainerPreview()->ColorBackground = menu->Text();
+    ContainerPreview()->TimeRefresh();
+}
+
+void ContainerProducer::RadioButtonCountdown_Action(RadioButton *)
+{
+    previewAutoCheck();
+    ContainerPreview()->DisplayingCountdown = RadioButtonCountdown(0)->Value();
+    ContainerPreview()->DisplayingTime = RadioButtonCountdown(1)->Value();
+    ContainerPreview()->TimeRefresh();
+}
+
+void ContainerProducer::PopupMenu3_Open(PopupMenu *menu)
+{
+    appendRows(menu, {"Gray", "Black", "Red", "Yellow", "Blue", "Olive", "Purple", "Lime", "Aqua", "Fuschia",
+                      "Maroon"});
+}
+
+void ContainerProducer::PopupMenu3_Change(PopupMenu *menu)
+{
+    previewAutoCheck();
+    ContainerPreview()->ColorMessage = menu->Text();
+    ContainerPreview()->TimeRefresh();
+}
+
+void ContainerProducer::PopupMenuWarningColor_Open(PopupMenu *menu)
+{
+    appendRows(menu, {"Gray", "Black", "White", "Yellow", "Blue", "Olive", "Purple", "Lime", "Aqua", "Fuschia",
+                      "Maroon"});
+}
+
+void ContainerProducer::PopupMenuWarningColor_Change(PopupMenu *menu)
+{
+    previewAutoCheck();
+    ContainerPreview()->warningcolor = menu->Text();
+    ContainerPreview()->TimeRefresh();
+}
+
+// Display-format chooser.
+
+void ContainerProducer::PopupMenuDisplayFormat_Open(PopupMenu *menu)
+{
+    appendRows(menu, {"12 Min/12:00 PM", "12 Minutes/12:00 PM", "12:00:00"});
+}
+
+void ContainerProducer::PopupMenuDisplayFormat_Change(PopupMenu *)
+{
+    if (setting)
+        return;
+    tempformat = PopupMenuDisplayFormat()->ListIndex();
+    const Date &now = need(TimeCurrent, "TimeCurrent");
+    LabelCurrentTime1()->setText(currentTimeText(now, tempformat));
+
+    const Date &end = need(tempTimeStop, "tempTimeStop");
+    // A pending end time that has passed leaves the read-out as it was.
+    if (!(end.SecondsFrom1970() < now.SecondsFrom1970()))
+        LabelTimeRemaining1()->setText(countdownText(secondsAhead(now, end), tempformat, Words::Live));
+
+    previewAutoCheck();
+    ContainerPreview()->format = tempformat;
+    ContainerPreview()->CountdownText = LabelTimeRemaining1()->Text();
+    ContainerPreview()->TimeRefresh();
+}
+
+// End-time choosers.
+
+void ContainerProducer::PopupMenuEndHour_Open(PopupMenu *menu)
+{
+    for (int hour = 1; hour <= 12; ++hour)
+        menu->AddRow(Str(hour));
+}
+
+void ContainerProducer::PopupMenuEndHour_Change(PopupMenu *)
+{
+    if (setting)
+        return;
+    tempTimeStop = EndTimeFromPopups();
+
+    // Measured from the last clock tick, not from the present instant.
+    const Date &now = need(TimeCurrent, "TimeCurrent");
+    const Date &end = *tempTimeStop;
+    if (!(end.SecondsFrom1970() < now.SecondsFrom1970())) {
+        const qint64 seconds = secondsAhead(now, end);
+        ContainerPreview()->Countdown = seconds;
+        LabelTimeRemaining1()->setText(endTimeReadOut(seconds, tempformat));
+    }
+
+    previewAutoCheck();
+    ContainerPreview()->TimeStop = tempTimeStop;
+    ContainerPreview()->CountdownText = LabelTimeRemaining1()->Text();
+    ContainerPreview()->TimeRefresh();
+}
+
+void ContainerProducer::PopupMenuEndMinute_Open(PopupMenu *menu)
+{
+    for (int minute = 0; minute < 60; ++minute)
+        menu->AddRow(two(minute));
+}
+
+void ContainerProducer::PopupMenuEndMinute_Change(PopupMenu *menu)
+{
+    PopupMenuEndHour_Change(menu);
+}
+
+void ContainerProducer::PopupMenuEndAMPM_Open(PopupMenu *menu)
+{
+    menu->AddRow(QStringLiteral("AM"));
+    menu->AddRow(QStringLiteral("PM"));
+}
+
+void ContainerProducer::PopupMenuEndAMPM_Change(PopupMenu *menu)
+{
+    PopupMenuEndHour_Change(menu);
+}
+
+DatePtr ContainerProducer::EndTimeFromPopups() const
+{
+    const QString nowText = Date::Now()->ToText();
+    const QString datePart = nowText.left(nowText.indexOf(QLatin1Char(' ')));
+    const QString hourText = PopupMenuEndHour()->Text();
+    const QString halfDay = PopupMenuEndAMPM()->Text();
+    QString time = hourText + QLatin1String(":") + PopupMenuEndMinute()->Text() + QLatin1String(":00");
+    if (textEquals(halfDay, QStringLiteral("PM"))) {
+        qint64 hour = IntegerFromText(hourText) + 12;
+        if (hour == 24)
+            hour = 12;
+        time = Str(hour) + time.right(6);
+    } else if (textEquals(halfDay, QStringLiteral("AM")) && hourText == QLatin1String("12")) {
+        // Twelve in the morning is the hour after midnight.
+        time = QStringLiteral("0") + time.right(6);
+    }
+    return Date::FromText(datePart + QLatin1String(" ") + time);
+}
+
+// The once-a-second refresh.
+
+void ContainerProducer::TimeRefresh()
+{
+    setting = true;
+    tempformat = PopupMenuDisplayFormat()->ListIndex();
+    const Date &now = need(TimeCurrent, "TimeCurrent");
+    LabelCurrentTime1()->setText(currentTimeText(now, tempformat));
+
+    const Date &stop = need(TimeStop, "TimeStop");
+    Countdown = wholeSecondsBetween(stop, now);
+    CountdownText = countdownText(Countdown, format, Words::Live);
+    if (now.SecondsFrom1970() > stop.SecondsFrom1970())
+        CountdownText = QLatin1String("-") + CountdownText;
+
+    const Date &pendingStop = need(tempTimeStop, "tempTimeStop");
+    const qint64 pending = wholeSecondsBetween(pendingStop, now);
+    ContainerPreview()->Countdown = pending;
+    LabelTimeRemaining1()->setText(countdownText(pending, tempformat, Words::ReadOut));
+    if (now.SecondsFrom1970() > pendingStop.SecondsFrom1970())
+        LabelTimeRemaining1()->setText(QLatin1String("-") + LabelTimeRemaining1()->Text());
+
+    ContainerView1()->TimeCurrent = TimeCurrent;
+    ContainerPreview()->TimeCurrent = TimeCurrent;
+    ContainerView1()->TimeStop = TimeStop;
+    ContainerView1()->Countdown = Countdown;
+    ContainerView1()->CountdownText = CountdownText;
+    ContainerPreview()->CountdownText = LabelTimeRemaining1()->Text().trimmed();
+
+    ContainerView1()->TimeRefresh();
+    ContainerPreview()->TimeRefresh();
+    setting = false;
+}
+
+// Opening.
+
 void ContainerProducer::Event_Open()
 {
+    openDefaultEndTime();
+    openStoredSettings();
+    openPreview();
+}
+
+void ContainerProducer::openDefaultEndTime()
+{
+    DateInterval ahead;
+    ahead.Minutes = 44;
+    const DatePtr later = *Date::Now() + ahead;
+    DateInterval partOfMinute;
+    partOfMinute.Seconds = later->Second();
+    partOfMinute.Nanoseconds = later->Nanosecond();
+    TimeStop = *later - partOfMinute;
+    tempTimeStop = TimeStop;
+    TimeStart = Date::Now();
+
+    // setting is still true, so the choosers' Change handlers stay quiet.
+    const int hour = TimeStop->Hour();
+    PopupMenuEndHour()->setListIndex((hour + 11) % 12);
+    PopupMenuEndMinute()->setListIndex(TimeStop->Minute());
+    PopupMenuEndAMPM()->setListIndex(hour / 12);
+}
+
+void ContainerProducer::openPreview()
+{
+    ContainerView *preview = ContainerPreview();
+    const ContainerView *mirror = ContainerView1();
+    preview->preview = true;
+    preview->ColorBackground = mirror->ColorBackground;
+    preview->ColorMessage = mirror->ColorMessage;
+    preview->ColorTime = mirror->ColorTime;
+    preview->DisplayingCountdown = mirror->DisplayingCountdown;
+    preview->DisplayingTime = mirror->DisplayingTime;
+    preview->format = mirror->format;
+    preview->Message = mirror->Message;
+    preview->Flashing = mirror->Flashing;
+    preview->warning = mirror->warning;
+    preview->warningcolor = mirror->warningcolor;
+    preview->warningcolortime = mirror->warningcolortime;
+    preview->setLeft(parked);
+    preview->setTop(parked);
 }

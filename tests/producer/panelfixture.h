@@ -1,0 +1,63 @@
+#pragma once
+
+#include "display/ContainerView.h"
+#include "producer/ContainerProducer.h"
+#include "support/testsupport.h"
+#include "toolkit/clock.h"
+#include "toolkit/date.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <memory>
+
+// Helpers shared by the producer tests.
+namespace PanelFixture {
+
+// Starts from an empty settings store, so that nothing stored by another
+// test run is restored into the panel.
+inline void clearStore()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir(base + QStringLiteral("/com.orrinvale.tavolin")).removeRecursively();
+}
+
+// A local date-time on the set clock's day.
+inline DatePtr today(int hour, int minute, int second, int msec = 0)
+{
+    return Date::fromDateTime(QDateTime(Clock::now().date(), QTime(hour, minute, second, msec)));
+}
+
+inline DatePtr later(const DatePtr &date, qint64 msecs)
+{
+    return Date::fromDateTime(date->dateTime().addMSecs(msecs));
+}
+
+// A producer panel opened at the set clock, stamped as the Producer window
+// stamps it when it opens.
+inline std::unique_ptr<ContainerProducer> openedPanel()
+{
+    auto panel = std::make_unique<ContainerProducer>();
+    panel->raiseOpen();
+    panel->TimeCurrent = Date::Now();
+    return panel;
+}
+
+// The first refresh ends the guard that holds from the panel's creation.
+inline std::unique_ptr<ContainerProducer> refreshedPanel()
+{
+    auto panel = openedPanel();
+    panel->TimeRefresh();
+    return panel;
+}
+
+inline bool mirrorInPlace(const ContainerProducer &panel)
+{
+    return panel.ContainerView1()->pos() == QPoint(308, 20) && panel.ContainerPreview()->pos() == QPoint(-10000, -10000);
+}
+
+inline bool previewInPlace(const ContainerProducer &panel)
+{
+    return panel.ContainerPreview()->pos() == QPoint(308, 20) && panel.ContainerView1()->pos() == QPoint(-10000, -10000);
+}
+
+} // namespace PanelFixture

@@ -1,0 +1,479 @@
+#include "producer/panelfixture.h"
+#include "toolkit/exceptions.h"
+
+#include <QtTest>
+
+using namespace PanelFixture;
+
+namespace {
+
+// Chooses the end time by the rows' texts, so that the last change sees all
+// three choices.
+void chooseEndTime(ContainerProducer &panel, const QString &hour, const QString &minute, const QString &half)
+{
+    panel.PopupMenuEndHour()->setCurrentText(hour);
+    panel.PopupMenuEndMinute()->setCurrentText(minute);
+    panel.PopupMenuEndAMPM()->setCurrentText(half);
+}
+
+// Selects a row so that Change is raised even when the row is already the
+// selected one.
+void selectRow(PopupMenu *menu, int row)
+{
+    menu->setListIndex(row == 0 ? 1 : 0);
+    menu->setListIndex(row);
+}
+
+} // namespace
+
+class TestCountdownEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestSupport::init();
+        clearStore();
+    }
+    void init()
+    {
+        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
+        TestSupport::clearMessages();
+    }
+    void cleanup() { QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n'))); }
+
+    void refreshRendersWholeSecondsInEachFormat_data();
+    void refreshRendersWholeSecondsInEachFormat();
+    void otherFormatCodesRenderLikeThree();
+    void overtimeSign_data();
+    void overtimeSign();
+    void appliedAndPendingCountSeparately();
+    void currentTimeReadOut_data();
+    void currentTimeReadOut();
+    void refreshHandsOneDateToBothDisplays();
+
+    void formatChooserRendersTimeAhead_data();
+    void formatChooserRendersTimeAhead();
+    void formatChooserKeepsReadOutOncePassed();
+
+    void endTimeChooserRendersTimeAhead_data();
+    void endTimeChooserRendersTimeAhead();
+    void choiceEarlierThanLastTick();
+    void endTimeFromPopups_data();
+    void endTimeFromPopups();
+    void endTimeIsOnTheClocksDay();
+    void endTimeWithoutHourFailsAndChangesNothing();
+
+    void openingSetsDefaultEndTime_data();
+    void openingSetsDefaultEndTime();
+
+    void guardHoldsUntilFirstRefresh();
+};
+
+// Whole seconds and the live texts in formats 0 to 3. The read-out shows the
+// same, with a final blank after the words of formats 1 and 2.
+void TestCountdownEngine::refreshRendersWholeSecondsInEachFormat_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("0") << qint64(0) << QStringList{"0:00", "0 Min", "0 Minute", "0:00:00"};
+    QTest::newRow("59") << qint64(59) << QStringList{"0:01", "1 Min", "1 Minute", "0:00:59"};
+    QTest::newRow("60") << qint64(60) << QStringList{"0:01", "1 Min", "1 Minute", "0:01:00"};
+    QTest::newRow("61") << qint64(61) << QStringList{"0:02", "2 Min", "2 Minutes", "0:01:01"};
+    QTest::newRow("59 min 1 s carries") << qint64(59 * 60 + 1)
+                                         << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "0:59:01"};
+    QTest::newRow("1 h 59 min 59 s carries") << qint64(2 * 3600 - 1)
+                                              << QStringList{"2:00", "2 Hr 0 Min", "2 Hours 0 Minute", "1:59:59"};
+    QTest::newRow("1 h") << qint64(3600) << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "1:00:00"};
+    QTest::newRow("2 h 30 s") << qint64(7230) << QStringList{"2:01", "2 Hr 1 Min", "2 Hours 1 Minute", "2:00:30"};
+    QTest::newRow("25 h") << qint64(25 * 3600)
+                          << QStringList{"25:00", "25 Hr 0 Min", "25 Hours 0 Minute", "25:00:00"};
+}
+
+void TestCountdownEngine::refreshRendersWholeSecondsInEachFormat()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QStringList, texts);
+    for (int code = 0; code < 4; ++code) {
+        auto panel = openedPanel();
+        const DatePtr now = today(10, 0, 0);
+        panel->TimeCurrent = now;
+        // The fraction of a second is dropped.
+        panel->TimeStop = later(now, seconds * 1000 + 600);
+        panel->tempTimeStop = panel->TimeStop;
+        panel->format = code;
+        panel->PopupMenuDisplayFormat()->setListIndex(code);
+        panel->TimeRefresh();
+
+        const QString live = texts.at(code);
+        const QString readOut = (code == 1 || code == 2) ? live + QLatin1Char(' ') : live;
+        QCOMPARE(panel->Countdown, seconds);
+        QCOMPARE(panel->CountdownText, live);
+        QCOMPARE(panel->ContainerView1()->Countdown, seconds);
+        QCOMPARE(panel->ContainerView1()->CountdownText, live);
+        QCOMPARE(panel->LabelTimeRemaining1()->Text(), readOut);
+        QCOMPARE(panel->ContainerPreview()->Countdown, seconds);
+        QCOMPARE(panel->ContainerPreview()->CountdownText, live);
+    }
+}
+
+void TestCountdownEngine::otherFormatCodesRenderLikeThree()
+{
+    auto panel = openedPanel();
+    panel->TimeCurrent = today(10, 0, 0);
+    panel->TimeStop = today(10, 59, 1);
+    panel->tempTimeStop = panel->TimeStop;
+    panel->format = 7;
+    panel->PopupMenuDisplayFormat()->setListIndex(-1);
+    panel->TimeRefresh();
+    QCOMPARE(panel->tempformat, qint64(-1));
+    QCOMPARE(panel->CountdownText, QStringLiteral("0:59:01"));
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("0:59:01"));
+    QCOMPARE(panel->LabelCurrentTime1()->Text(), QStringLiteral("10:00:00 AM"));
+}
+
+void TestCountdownEngine::overtimeSign_data()
+{
+    QTest::addColumn<qint64>("pastMsecs");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("live");
+    QTest::addColumn<QString>("readOut");
+    QTest::newRow("same instant") << qint64(0) << 0 << "0:00"
+                                  << "0:00";
+    QTest::newRow("first second, format 0") << qint64(500) << 0 << "-0:00"
+                                            << "-0:00";
+    QTest::newRow("first second, format 2") << qint64(500) << 2 << "-0 Minute"
+                                            << "-0 Minute ";
+    QTest::newRow("30 s past counts the minute up") << qint64(30000) << 0 << "-0:01"
+                                                    << "-0:01";
+    QTest::newRow("59 min 1 s past carries") << qint64(3541000) << 1 << "-1 Hr 0 Min"
+                                             << "-1 Hr 0 Min ";
+}
+
+void TestCountdownEngine::overtimeSign()
+{
+    QFETCH(qint64, pastMsecs);
+    QFETCH(int, code);
+    QFETCH(QString, live);
+    QFETCH(QString, readOut);
+    auto panel = openedPanel();
+    panel->TimeStop = today(10, 0, 0);
+    panel->tempTimeStop = panel->TimeStop;
+    panel->TimeCurrent = later(panel->TimeStop, pastMsecs);
+    panel->format = code;
+    panel->PopupMenuDisplayFormat()->setListIndex(code);
+    panel->TimeRefresh();
+    QCOMPARE(panel->CountdownText, live);
+    QCOMPARE(panel->ContainerView1()->CountdownText, live);
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), readOut);
+    QCOMPARE(panel->ContainerPreview()->CountdownText, readOut.trimmed());
+}
+
+void TestCountdownEngine::appliedAndPendingCountSeparately()
+{
+    auto panel = openedPanel();
+    panel->TimeCurrent = today(10, 0, 0);
+    panel->TimeStop = today(10, 10, 0);
+    panel->tempTimeStop = today(9, 59, 30);
+    panel->format = 3;
+    panel->TimeRefresh();
+    // The live text counts to the applied end in the applied format; the
+    // read-out and the preview to the pending end in the chooser's format.
+    QCOMPARE(panel->CountdownText, QStringLiteral("0:10:00"));
+    QCOMPARE(panel->Countdown, qint64(600));
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("-0:01"));
+    QCOMPARE(panel->ContainerPreview()->Countdown, qint64(30));
+    QCOMPARE(panel->ContainerView1()->TimeStop, panel->TimeStop);
+    QVERIFY(panel->ContainerPreview()->TimeStop != panel->tempTimeStop);
+}
+
+void TestCountdownEngine::currentTimeReadOut_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12:07, format 0") << QTime(12, 7, 5) << 0 << "12:07";
+    QTest::newRow("12:07, format 1") << QTime(12, 7, 5) << 1 << "12:07 PM";
+    QTest::newRow("12:07, format 2") << QTime(12, 7, 5) << 2 << "12:07 PM";
+    QTest::newRow("12:07, format 3") << QTime(12, 7, 5) << 3 << "12:07:05 PM";
+    QTest::newRow("one-digit hour keeps the blank") << QTime(9, 5, 0) << 0 << "9:05 ";
+}
+
+void TestCountdownEngine::currentTimeReadOut()
+{
+    QFETCH(QTime, time);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    auto panel = openedPanel();
+    panel->TimeCurrent = Date::fromDateTime(QDateTime(Clock::now().date(), time));
+    panel->PopupMenuDisplayFormat()->setListIndex(code);
+    panel->TimeRefresh();
+    QCOMPARE(panel->LabelCurrentTime1()->Text(), text);
+}
+
+void TestCountdownEngine::refreshHandsOneDateToBothDisplays()
+{
+    auto panel = openedPanel();
+    panel->TimeRefresh();
+    QVERIFY(panel->TimeCurrent);
+    QCOMPARE(panel->ContainerView1()->TimeCurrent, panel->TimeCurrent);
+    QCOMPARE(panel->ContainerPreview()->TimeCurrent, panel->TimeCurrent);
+    QCOMPARE(panel->ContainerView1()->TimeStop, panel->TimeStop);
+    QVERIFY(!panel->setting);
+}
+
+// Pending end time ahead of the last tick by the given time, and the
+// read-out that the format chooser writes in each format.
+void TestCountdownEngine::formatChooserRendersTimeAhead_data()
+{
+    QTest::addColumn<qint64>("aheadMsecs");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("10 h") << qint64(36000000) << QStringList{"10:01", "10 Hr 1 Min", "10 Hours 1 Minute", "10:00:01"};
+    QTest::newRow("1 h 5 min 30.2 s") << qint64(3930200)
+                                      << QStringList{"1:06", "1 Hr 6 Min", "1 Hour 6 Minutes", "1:05:31"};
+    QTest::newRow("59 min 59.5 s") << qint64(3599500)
+                                   << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "1:00:00"};
+    QTest::newRow("59 min 0.5 s carries") << qint64(3540500)
+                                          << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "0:59:01"};
+    QTest::newRow("1 min 59.5 s") << qint64(119500) << QStringList{"0:02", "2 Min", "2 Minutes", "0:02:00"};
+    QTest::newRow("59.5 s") << qint64(59500) << QStringList{"0:01", "1 Min", "1 Minute", "0:01:00"};
+    QTest::newRow("same instant") << qint64(0) << QStringList{"0:01", "1 Min", "1 Minute", "0:00:01"};
+}
+
+void TestCountdownEngine::formatChooserRendersTimeAhead()
+{
+    QFETCH(qint64, aheadMsecs);
+    QFETCH(QStringList, texts);
+    for (int code = 0; code < 4; ++code) {
+        auto panel = refreshedPanel();
+        panel->TimeCurrent = today(10, 0, 0);
+        panel->tempTimeStop = later(panel->TimeCurrent, aheadMsecs);
+        const DatePtr applied = panel->TimeStop;
+        selectRow(panel->PopupMenuDisplayFormat(), code);
+
+        QCOMPARE(panel->tempformat, qint64(code));
+        QCOMPARE(panel->LabelTimeRemaining1()->Text(), texts.at(code));
+        QCOMPARE(panel->ContainerPreview()->format, qint64(code));
+        QCOMPARE(panel->ContainerPreview()->CountdownText, texts.at(code));
+        QVERIFY(panel->CheckBoxPreview()->Value());
+        // Pending only: the applied format and the mirror keep theirs.
+        QCOMPARE(panel->format, qint64(0));
+        QCOMPARE(panel->ContainerView1()->format, qint64(0));
+        QCOMPARE(panel->TimeStop, applied);
+    }
+}
+
+void TestCountdownEngine::formatChooserKeepsReadOutOncePassed()
+{
+    auto panel = refreshedPanel();
+    panel->TimeCurrent = today(10, 0, 0);
+    panel->LabelTimeRemaining1()->setText(QStringLiteral("earlier"));
+    panel->tempTimeStop = later(panel->TimeCurrent, -100);
+    panel->PopupMenuDisplayFormat()->setListIndex(3);
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("earlier"));
+    QCOMPARE(panel->ContainerPreview()->CountdownText, QStringLiteral("earlier"));
+    QCOMPARE(panel->ContainerPreview()->format, qint64(3));
+    QCOMPARE(panel->LabelCurrentTime1()->Text(), QStringLiteral("10:00:00 AM"));
+}
+
+// Pending end time ahead of the last tick by the given time, and the
+// end-time choosers' own read-out in formats 0 to 3.
+void TestCountdownEngine::endTimeChooserRendersTimeAhead_data()
+{
+    QTest::addColumn<qint64>("aheadMsecs");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("10 h") << qint64(36000000) << qint64(36001)
+                          << QStringList{"10:01", "10 Hours 1 Minute ", "10:00:01", "10:00:01"};
+    QTest::newRow("1 h 5 min 30.2 s") << qint64(3930200) << qint64(3931)
+                                      << QStringList{"1:06", "1 Hour 6 Minutes ", "1:05:31", "1:05:31"};
+    QTest::newRow("59 min 59.5 s") << qint64(3599500) << qint64(3600)
+                                   << QStringList{"1:00", "1 Hour 0 Minute ", "1:00:00", "1:00:00"};
+    QTest::newRow("59 min 0.5 s carries") << qint64(3540500) << qint64(3541)
+                                          << QStringList{"1:00", "1 Hour 0 Minute ", "0:59:01", "0:59:01"};
+    QTest::newRow("9 min 59.6 s") << qint64(599600) << qint64(600)
+                                  << QStringList{"0:10", "10 Minutes ", "0:10:00", "0:10:00"};
+    QTest::newRow("59.5 s") << qint64(59500) << qint64(60)
+                            << QStringList{"0:01", "1 Minute ", "0:01:00", "0:01:00"};
+    QTest::newRow("same instant") << qint64(0) << qint64(1) << QStringList{"0:01", "1 Minute ", "0:00:01", "0:00:01"};
+}
+
+void TestCountdownEngine::endTimeChooserRendersTimeAhead()
+{
+    QFETCH(qint64, aheadMsecs);
+    QFETCH(qint64, seconds);
+    QFETCH(QStringList, texts);
+    for (int code = 0; code < 4; ++code) {
+        auto panel = refreshedPanel();
+        const DatePtr applied = panel->TimeStop;
+        panel->TimeCurrent = later(today(23, 0, 0), -aheadMsecs);
+        panel->tempformat = code;
+        chooseEndTime(*panel, "11", "00", "PM");
+
+        QCOMPARE(panel->tempTimeStop->dateTime(), today(23, 0, 0)->dateTime());
+        QCOMPARE(panel->LabelTimeRemaining1()->Text(), texts.at(code));
+        QCOMPARE(panel->ContainerPreview()->Countdown, seconds);
+        QCOMPARE(panel->ContainerPreview()->CountdownText, texts.at(code));
+        QCOMPARE(panel->ContainerPreview()->TimeStop, panel->tempTimeStop);
+        QVERIFY(panel->CheckBoxPreview()->Value());
+        QCOMPARE(panel->TimeStop, applied);
+        QCOMPARE(panel->ContainerView1()->TimeStop, applied);
+    }
+}
+
+void TestCountdownEngine::choiceEarlierThanLastTick()
+{
+    auto panel = refreshedPanel(); // at 10:00, the end time 10:44
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("0:44"));
+    QCOMPARE(panel->ContainerPreview()->Countdown, qint64(2640));
+
+    chooseEndTime(*panel, "8", "00", "AM");
+    // Today, not tomorrow; the read-out and the preview's seconds stay.
+    QCOMPARE(panel->tempTimeStop->dateTime(), today(8, 0, 0)->dateTime());
+    QCOMPARE(panel->ContainerPreview()->TimeStop, panel->tempTimeStop);
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("0:44"));
+    QCOMPARE(panel->ContainerPreview()->Countdown, qint64(2640));
+    QCOMPARE(panel->ContainerPreview()->CountdownText, QStringLiteral("0:44"));
+
+    // The next tick counts the pending overtime.
+    panel->TimeRefresh();
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("-2:00"));
+    QCOMPARE(panel->CountdownText, QStringLiteral("0:44"));
+}
+
+void TestCountdownEngine::endTimeFromPopups_data()
+{
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QString>("half");
+    QTest::addColumn<QTime>("time");
+    QTest::newRow("9 05 AM") << "9" << "05" << "AM" << QTime(9, 5);
+    QTest::newRow("9 05 PM") << "9" << "05" << "PM" << QTime(21, 5);
+    QTest::newRow("12 30 PM is noon") << "12" << "30" << "PM" << QTime(12, 30);
+    QTest::newRow("11 59 PM") << "11" << "59" << "PM" << QTime(23, 59);
+    QTest::newRow("12 30 AM is after midnight") << "12" << "30" << "AM" << QTime(0, 30);
+    QTest::newRow("4 30 AM") << "4" << "30" << "AM" << QTime(4, 30);
+    QTest::newRow("4 30 PM") << "4" << "30" << "PM" << QTime(16, 30);
+}
+
+void TestCountdownEngine::endTimeFromPopups()
+{
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
+    QFETCH(QString, half);
+    QFETCH(QTime, time);
+    auto panel = openedPanel();
+    chooseEndTime(*panel, hour, minute, half);
+    QCOMPARE(panel->PopupMenuEndHour()->Text(), hour);
+    QCOMPARE(panel->EndTimeFromPopups()->dateTime(), QDateTime(QDate(2026, 12, 12), time));
+}
+
+void TestCountdownEngine::endTimeIsOnTheClocksDay()
+{
+    auto panel = openedPanel();
+    chooseEndTime(*panel, "9", "05", "AM");
+    TestSupport::setNow(2027, 3, 1, 23, 30, 0);
+    QCOMPARE(panel->EndTimeFromPopups()->dateTime(), QDateTime(QDate(2027, 3, 1), QTime(9, 5)));
+}
+
+void TestCountdownEngine::endTimeWithoutHourFailsAndChangesNothing()
+{
+    auto panel = refreshedPanel();
+    panel->PopupMenuEndHour()->setListIndex(-1);
+    TestSupport::clearMessages();
+    QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, panel->EndTimeFromPopups());
+    panel->PopupMenuEndAMPM()->setListIndex(1);
+    QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, panel->EndTimeFromPopups());
+
+    // Through the choosers the failure reaches the unhandled-exception
+    // handler before anything is written.
+    TestSupport::clearMessages();
+    const DatePtr pending = panel->tempTimeStop;
+    const QString readOut = panel->LabelTimeRemaining1()->Text();
+    const DatePtr previewStop = panel->ContainerPreview()->TimeStop;
+    panel->PopupMenuEndMinute()->setListIndex(5);
+    QCOMPARE(TestSupport::messages().size(), 1);
+    TestSupport::clearMessages();
+    QCOMPARE(panel->tempTimeStop, pending);
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), readOut);
+    QCOMPARE(panel->ContainerPreview()->TimeStop, previewStop);
+    QVERIFY(!panel->CheckBoxPreview()->Value());
+}
+
+void TestCountdownEngine::openingSetsDefaultEndTime_data()
+{
+    QTest::addColumn<QDateTime>("opened");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<QStringList>("rows");
+    const QDate day(2026, 12, 12);
+    QTest::newRow("10:15:30.5") << QDateTime(day, QTime(10, 15, 30, 500)) << QDateTime(day, QTime(10, 59))
+                                << QStringList{"10", "59", "AM"};
+    QTest::newRow("11:20:00.0") << QDateTime(day, QTime(11, 20)) << QDateTime(day, QTime(12, 4))
+                                << QStringList{"12", "04", "PM"};
+    QTest::newRow("23:15:59") << QDateTime(day, QTime(23, 15, 59)) << QDateTime(day, QTime(23, 59))
+                              << QStringList{"11", "59", "PM"};
+    QTest::newRow("23:16:10") << QDateTime(day, QTime(23, 16, 10)) << QDateTime(day.addDays(1), QTime(0, 0))
+                              << QStringList{"12", "00", "AM"};
+    QTest::newRow("12:00:00.0") << QDateTime(day, QTime(12, 0)) << QDateTime(day, QTime(12, 44))
+                                << QStringList{"12", "44", "PM"};
+}
+
+void TestCountdownEngine::openingSetsDefaultEndTime()
+{
+    QFETCH(QDateTime, opened);
+    QFETCH(QDateTime, end);
+    QFETCH(QStringList, rows);
+    TestSupport::setNow(opened);
+    ContainerProducer panel;
+    panel.raiseOpen();
+
+    QCOMPARE(panel.TimeStop->dateTime(), end);
+    // No chooser's Change did any work while the panel opened.
+    QCOMPARE(panel.tempTimeStop, panel.TimeStop);
+    QCOMPARE(panel.TimeStart->dateTime(), opened);
+    QCOMPARE(panel.PopupMenuEndHour()->Text(), rows.at(0));
+    QCOMPARE(panel.PopupMenuEndMinute()->Text(), rows.at(1));
+    QCOMPARE(panel.PopupMenuEndAMPM()->Text(), rows.at(2));
+    QCOMPARE(panel.LabelTimeRemaining1()->Text(), QStringLiteral("00:00:00"));
+    QVERIFY(!panel.CheckBoxPreview()->Value());
+    // The rows read back as the same hour and minute.
+    const DatePtr chosen = panel.EndTimeFromPopups();
+    QCOMPARE(chosen->Hour(), panel.TimeStop->Hour());
+    QCOMPARE(chosen->Minute(), panel.TimeStop->Minute());
+}
+
+void TestCountdownEngine::guardHoldsUntilFirstRefresh()
+{
+    auto panel = openedPanel();
+    const DatePtr pending = panel->tempTimeStop;
+    const DatePtr previewStop = panel->ContainerPreview()->TimeStop;
+
+    panel->PopupMenuDisplayFormat()->setListIndex(2);
+    chooseEndTime(*panel, "3", "15", "PM");
+    panel->PopupMenu1()->setListIndex(3);
+
+    QCOMPARE(panel->tempformat, qint64(0));
+    QCOMPARE(panel->tempTimeStop, pending);
+    QCOMPARE(panel->LabelCurrentTime1()->Text(), QStringLiteral("00:00:00"));
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("00:00:00"));
+    QCOMPARE(panel->ContainerPreview()->format, qint64(0));
+    QCOMPARE(panel->ContainerPreview()->TimeStop, previewStop);
+    QVERIFY(!panel->CheckBoxPreview()->Value());
+    QVERIFY(mirrorInPlace(*panel));
+    // The colour edit still reaches the parked preview.
+    QCOMPARE(panel->ContainerPreview()->ColorTime, QStringLiteral("Red"));
+
+    // The refresh reads the format chooser's row all the same, and ends the
+    // guard.
+    panel->TimeRefresh();
+    QVERIFY(!panel->setting);
+    QCOMPARE(panel->tempformat, qint64(2));
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("44 Minutes "));
+
+    chooseEndTime(*panel, "3", "16", "PM");
+    QCOMPARE(panel->tempTimeStop->dateTime(), today(15, 16, 0)->dateTime());
+    QVERIFY(panel->CheckBoxPreview()->Value());
+}
+
+QTEST_MAIN(TestCountdownEngine)
+#include "tst_countdownengine.moc"
