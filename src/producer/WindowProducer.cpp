@@ -1,13 +1,25 @@
 #include "producer/WindowProducer.h"
 
 #include "app/MainMenuBar.h"
+#include "display/ContainerView.h"
+#include "display/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
+#include "toolkit/exceptions.h"
+#include "toolkit/guard.h"
+#include "toolkit/menu.h"
+#include "toolkit/text.h"
 #include "toolkit/windowaccess.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 
 WindowProducer::WindowProducer()
+{
+    Layout();
+    CreateControls();
+}
+
+void WindowProducer::Layout()
 {
     setMenuBar(MainMenuBar::Instance());
     WindowDesign design;
@@ -18,28 +30,144 @@ WindowProducer::WindowProducer()
     design.minHeight = 520;
     design.fullScreenButton = false;
     applyDesign(design);
-
-    LayoutRecord panel;
-    panel.name = QStringLiteral("ContainerProducer1");
-    panel.width = 800;
-    panel.height = 520;
-    panel.locks = {true, true, true, true};
-    controls().add(new ContainerProducer, panel);
 }
 
-ContainerProducer *WindowProducer::ContainerProducer1() const
+void WindowProducer::CreateControls()
 {
-    return controls().control<ContainerProducer>(
-        QStringLiteral("ContainerProducer1"));
-}
+    LayoutRecord timer;
+    timer.name = QStringLiteral("TimerClock");
+    controls().add(new Timer, timer);
+    TimerClock()->setPeriod(1000);
+    TimerClock()->setMode(Timer::ModeMultiple);
+    bindEvent(TimerClock(), &Timer::Action, this, &WindowProducer::TimerClock_Action);
 
-void WindowProducer::UpdateRatio()
-{
+    controls().add(new ContainerProducer,
+                   LayoutRecord{QStringLiteral("ContainerProducer1"), 0, 0, 800, 520, {true, true, true, true}, 0});
+    ContainerProducer *panel = ContainerProducer1();
+    panel->HasUnchecked = false;
+    panel->tempformat = 0;
+    panel->format = 0;
+    panel->Flashing = false;
+    panel->setting = true;
+    panel->ColorMessage = QStringLiteral("&cffffff");
+    panel->CountdownText1 = QString();
+    panel->CountdownText = QString();
+    panel->DisplayingTime = true;
+    panel->DisplayingMessage = true;
+    panel->DisplayingCountdown = true;
+    panel->Countdown = 0;
+    panel->ColorTime = QStringLiteral("&cffffff");
+    panel->ColorBackground = QStringLiteral("&h00000000");
+    panel->Message = QStringLiteral("Your Message Goes Here");
+    panel->EraseBackground = true;
+    panel->DoubleBuffer = false;
+    panel->setBackColor(false);
+    panel->setFocusPolicy(Qt::NoFocus);
 }
 
 WindowProducer *WindowProducer::Instance()
 {
     return implicitInstance<WindowProducer>();
+}
+
+Timer *WindowProducer::TimerClock() const
+{
+    return controls().control<Timer>(QStringLiteral("TimerClock"));
+}
+
+ContainerProducer *WindowProducer::ContainerProducer1() const
+{
+    return controls().control<ContainerProducer>(QStringLiteral("ContainerProducer1"));
+}
+
+void WindowProducer::TimerClock_Action(Timer *)
+{
+    // One date per tick, shared by the window, the panel and its displays.
+    TimeCurrent = Date::Now();
+    ContainerProducer1()->TimeCurrent = TimeCurrent;
+    ContainerProducer1()->TimeRefresh();
+    WindowPresenter::Instance()->Update();
+}
+
+MenuItem *WindowProducer::menuItem(const QString &name) const
+{
+    if (!menuBarItems())
+        throw NilObjectException(QStringLiteral("The window has no menu bar"));
+    return findMenuItem(name);
+}
+
+MenuItem *WindowProducer::EditMenu() const { return menuItem(QStringLiteral("EditMenu")); }
+MenuItem *WindowProducer::EditSelectAll() const { return menuItem(QStringLiteral("EditSelectAll")); }
+MenuItem *WindowProducer::EditSeparator2() const { return menuItem(QStringLiteral("EditSeparator2")); }
+MenuItem *WindowProducer::EditClear() const { return menuItem(QStringLiteral("EditClear")); }
+MenuItem *WindowProducer::EditPaste() const { return menuItem(QStringLiteral("EditPaste")); }
+MenuItem *WindowProducer::EditCopy() const { return menuItem(QStringLiteral("EditCopy")); }
+MenuItem *WindowProducer::EditCut() const { return menuItem(QStringLiteral("EditCut")); }
+MenuItem *WindowProducer::EditSeparator1() const { return menuItem(QStringLiteral("EditSeparator1")); }
+MenuItem *WindowProducer::EditUndo() const { return menuItem(QStringLiteral("EditUndo")); }
+MenuItem *WindowProducer::FileMenu() const { return menuItem(QStringLiteral("FileMenu")); }
+
+QuitMenuItem *WindowProducer::FileQuit() const
+{
+    return qobject_cast<QuitMenuItem *>(menuItem(QStringLiteral("FileQuit")));
+}
+
+void WindowProducer::Event_Open()
+{
+    // Two readings of the clock: the panel's date is its own until the
+    // first tick.
+    TimeCurrent = Date::Now();
+    ContainerProducer1()->TimeCurrent = Date::Now();
+    WindowPresenter::Instance()->Show();
+}
+
+void WindowProducer::Event_Resizing()
+{
+    UpdateRatio();
+}
+
+void WindowProducer::Event_Resized()
+{
+    UpdateRatio();
+}
+
+void WindowProducer::UpdateRatio()
+{
+    // The operations and their order are kept exactly: the fitted sizes are
+    // inexact doubles, and the offsets are truncated from them.
+    ContainerView *mirror = ContainerProducer1()->ContainerView1();
+    mirror->TimeWidth = double(mirror->Width());
+    mirror->TimeHeight = double(mirror->Height()) / 2.0;
+    mirror->MessageHeight = double(mirror->Height()) / 2.0;
+    mirror->CanvasTime()->setTop(0);
+    mirror->CanvasTime()->setLeft(0);
+
+    WindowPresenter *presenter = WindowPresenter::Instance();
+    // A size of zero gives no ratio; the reset and the copy still hold.
+    const bool measurable =
+        presenter->Width() != 0 && presenter->Height() != 0 && mirror->Width() != 0 && mirror->Height() != 0;
+    if (measurable) {
+        const double presenterRatio = double(presenter->Height()) / double(presenter->Width());
+        const double mirrorRatio = double(mirror->Height()) / double(mirror->Width());
+        if (presenterRatio > mirrorRatio) {
+            const double factor = presenterRatio / mirrorRatio;
+            mirror->TimeWidth = mirror->TimeWidth / factor;
+            mirror->CanvasTime()->setLeft(int(truncToInt64((double(mirror->Width()) - mirror->TimeWidth) / 2.0)));
+        } else if (mirrorRatio > presenterRatio) {
+            const double factor = mirrorRatio / presenterRatio;
+            mirror->TimeHeight = mirror->TimeHeight / factor;
+            mirror->MessageHeight = mirror->MessageHeight / factor;
+            mirror->CanvasTime()->setTop(
+                int(truncToInt64((double(mirror->Height()) - mirror->TimeHeight * 2.0) / 2.0)));
+        }
+    }
+
+    ContainerView *preview = ContainerProducer1()->ContainerPreview();
+    preview->TimeWidth = mirror->TimeWidth;
+    preview->CanvasTime()->setLeft(mirror->CanvasTime()->Left());
+    preview->TimeHeight = mirror->TimeHeight;
+    preview->MessageHeight = mirror->MessageHeight;
+    preview->CanvasTime()->setTop(mirror->CanvasTime()->Top());
 }
 
 void WindowProducer::closeEvent(QCloseEvent *event)

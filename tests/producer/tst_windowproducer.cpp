@@ -1,0 +1,255 @@
+#include "app/MainMenuBar.h"
+#include "display/WindowPresenter.h"
+#include "producer/WindowProducer.h"
+#include "producer/panelfixture.h"
+#include "toolkit/menu.h"
+
+#include <QtTest>
+
+using namespace PanelFixture;
+
+namespace {
+
+void closeAll()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(w); window && !window->isClosed())
+            window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The Producer window with its clock stopped, so that only the test ticks.
+WindowProducer *producer()
+{
+    WindowProducer *window = WindowProducer::Instance();
+    window->TimerClock()->setMode(Timer::ModeOff);
+    return window;
+}
+
+void resizePresenter(int width, int height)
+{
+    WindowPresenter *presenter = WindowPresenter::Instance();
+    presenter->setWidth(width);
+    presenter->setHeight(height);
+    QTRY_COMPARE(QSize(presenter->Width(), presenter->Height()), QSize(width, height));
+}
+
+} // namespace
+
+class TestWindowProducer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestSupport::init();
+        clearStore();
+    }
+    void init()
+    {
+        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
+        TestSupport::clearMessages();
+    }
+    void cleanup()
+    {
+        closeAll();
+        QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n')));
+    }
+
+    void opensWithItsDesign();
+    void openStampsTwoReadingsAndShowsPresenter();
+    void tickSharesOneDateAndUpdatesPresenter();
+    void tickBringsUpAMissingPresenter();
+    void menuItemsByName();
+    void updateRatioFitsToPresenter_data();
+    void updateRatioFitsToPresenter();
+    void updateRatioWithZeroSizeOnlyResets();
+    void resizingTheWindowRefits();
+};
+
+void TestWindowProducer::opensWithItsDesign()
+{
+    WindowProducer *window = WindowProducer::Instance();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Producer Window"));
+    QCOMPARE(QSize(window->Width(), window->Height()), QSize(800, 520));
+    QCOMPARE(window->content()->minimumSize(), QSize(800, 520));
+    QCOMPARE(window->menuBarItems(), static_cast<MenuBar *>(MainMenuBar::Instance()));
+    QCOMPARE(window->TimerClock()->Period(), 1000);
+    QCOMPARE(window->TimerClock()->Mode(), int(Timer::ModeMultiple));
+    QVERIFY(window->TimerClock()->isRunning());
+    QCOMPARE(WindowProducer::Instance(), window);
+
+    // The Producer window's instance values over the panel's defaults.
+    const ContainerProducer *panel = window->ContainerProducer1();
+    QCOMPARE(panel->geometry(), QRect(0, 0, 800, 520));
+    QCOMPARE(panel->ColorTime, QStringLiteral("&cffffff"));
+    QCOMPARE(panel->ColorBackground, QStringLiteral("&h00000000"));
+    QCOMPARE(panel->ColorMessage, QStringLiteral("&cffffff"));
+    QVERIFY(panel->DisplayingTime);
+    QVERIFY(panel->DisplayingCountdown);
+    QVERIFY(panel->setting);
+    QVERIFY(!panel->HasUnchecked);
+
+    window->setWidth(1000);
+    window->setHeight(700);
+    QTRY_COMPARE(window->ContainerProducer1()->size(), QSize(1000, 700));
+}
+
+void TestWindowProducer::openStampsTwoReadingsAndShowsPresenter()
+{
+    WindowProducer *window = producer();
+    QVERIFY(window->TimeCurrent);
+    QVERIFY(window->ContainerProducer1()->TimeCurrent);
+    QVERIFY(window->TimeCurrent != window->ContainerProducer1()->TimeCurrent);
+    WindowPresenter *presenter = WindowPresenter::Instance();
+    QVERIFY(presenter->isVisible());
+    QCOMPARE(presenter->windowTitle(), QStringLiteral("Presenter Window"));
+}
+
+void TestWindowProducer::tickSharesOneDateAndUpdatesPresenter()
+{
+    WindowProducer *window = producer();
+    ContainerProducer *panel = window->ContainerProducer1();
+    TestSupport::advance(1000);
+    window->TimerClock_Action(window->TimerClock());
+
+    const DatePtr first = window->TimeCurrent;
+    QCOMPARE(first->dateTime(), QDateTime(QDate(2026, 12, 12), QTime(10, 0, 1)));
+    QCOMPARE(panel->TimeCurrent, first);
+    QCOMPARE(panel->ContainerView1()->TimeCurrent, first);
+    QCOMPARE(panel->ContainerPreview()->TimeCurrent, first);
+    QVERIFY(!panel->setting);
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("0:44"));
+
+    // The Presenter window shows what the tick just put into the mirror.
+    const ContainerView *mirror = panel->ContainerView1();
+    const ContainerView *shown = WindowPresenter::Instance()->ContainerView1();
+    QCOMPARE(shown->TimeCurrent, first);
+    QCOMPARE(shown->TimeStop, panel->TimeStop);
+    QCOMPARE(shown->Countdown, mirror->Countdown);
+    QCOMPARE(shown->CountdownText, mirror->CountdownText);
+    QCOMPARE(shown->CountdownText, QStringLiteral("0:44"));
+    QCOMPARE(shown->ColorTime, mirror->ColorTime);
+
+    TestSupport::advance(1000);
+    window->TimerClock_Action(window->TimerClock());
+    QVERIFY(window->TimeCurrent != first);
+    QCOMPARE(panel->TimeCurrent, window->TimeCurrent);
+    QCOMPARE(WindowPresenter::Instance()->ContainerView1()->TimeCurrent, window->TimeCurrent);
+}
+
+void TestWindowProducer::tickBringsUpAMissingPresenter()
+{
+    WindowProducer *window = producer();
+    WindowPresenter::Instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->TimerClock_Action(window->TimerClock());
+    QCOMPARE(WindowPresenter::Instance()->ContainerView1()->TimeCurrent, window->TimeCurrent);
+}
+
+void TestWindowProducer::menuItemsByName()
+{
+    WindowProducer *window = producer();
+    const std::pair<MenuItem *, const char *> items[] = {
+        {window->EditMenu(), "EditMenu"},         {window->EditSelectAll(), "EditSelectAll"},
+        {window->EditSeparator2(), "EditSeparator2"}, {window->EditClear(), "EditClear"},
+        {window->EditPaste(), "EditPaste"},       {window->EditCopy(), "EditCopy"},
+        {window->EditCut(), "EditCut"},           {window->EditSeparator1(), "EditSeparator1"},
+        {window->EditUndo(), "EditUndo"},         {window->FileMenu(), "FileMenu"},
+        {window->FileQuit(), "FileQuit"}};
+    for (const auto &[item, name] : items) {
+        QVERIFY2(item, name);
+        QCOMPARE(item->Name(), QLatin1String(name));
+    }
+
+    // A bar without these items gives none, and no error.
+    MenuBar empty;
+    window->setMenuBar(&empty);
+    QVERIFY(!window->EditUndo());
+    QVERIFY(!window->FileQuit());
+    window->setMenuBar(MainMenuBar::Instance());
+}
+
+// The mirror at its smallest, 472 × 345, fitted to Presenter windows of
+// these sizes; the doubles must match to the last digit.
+void TestWindowProducer::updateRatioFitsToPresenter_data()
+{
+    QTest::addColumn<QSize>("presenter");
+    QTest::addColumn<double>("timeWidth");
+    QTest::addColumn<double>("timeHeight");
+    QTest::addColumn<QPoint>("canvas");
+    QTest::newRow("472 x 344, wider") << QSize(472, 344) << 472.0 << 171.99999999999997 << QPoint(0, 0);
+    QTest::newRow("1920 x 1080, wider") << QSize(1920, 1080) << 472.0 << 132.75 << QPoint(0, 39);
+    QTest::newRow("2560 x 1440, wider") << QSize(2560, 1440) << 472.0 << 132.75 << QPoint(0, 39);
+    QTest::newRow("1024 x 768, taller") << QSize(1024, 768) << 460.00000000000006 << 172.5 << QPoint(5, 0);
+    QTest::newRow("400 x 800, taller") << QSize(400, 800) << 172.5 << 172.5 << QPoint(149, 0);
+    QTest::newRow("1 x 1, taller") << QSize(1, 1) << 345.0 << 172.5 << QPoint(63, 0);
+    QTest::newRow("944 x 690, equal") << QSize(944, 690) << 472.0 << 172.5 << QPoint(0, 0);
+    QTest::newRow("472 x 345, equal") << QSize(472, 345) << 472.0 << 172.5 << QPoint(0, 0);
+}
+
+void TestWindowProducer::updateRatioFitsToPresenter()
+{
+    QFETCH(QSize, presenter);
+    QFETCH(double, timeWidth);
+    QFETCH(double, timeHeight);
+    QFETCH(QPoint, canvas);
+
+    WindowProducer *window = producer();
+    ContainerView *mirror = window->ContainerProducer1()->ContainerView1();
+    ContainerView *preview = window->ContainerProducer1()->ContainerPreview();
+    QCOMPARE(mirror->size(), QSize(472, 345));
+    resizePresenter(presenter.width(), presenter.height());
+
+    for (int call = 0; call < 2; ++call) {
+        window->UpdateRatio();
+        QCOMPARE(mirror->TimeWidth, timeWidth);
+        QCOMPARE(mirror->TimeHeight, timeHeight);
+        QCOMPARE(mirror->MessageHeight, timeHeight);
+        QCOMPARE(mirror->CanvasTime()->pos(), canvas);
+        QCOMPARE(preview->TimeWidth, timeWidth);
+        QCOMPARE(preview->TimeHeight, timeHeight);
+        QCOMPARE(preview->MessageHeight, timeHeight);
+        QCOMPARE(preview->CanvasTime()->pos(), canvas);
+    }
+}
+
+void TestWindowProducer::updateRatioWithZeroSizeOnlyResets()
+{
+    WindowProducer *window = producer();
+    ContainerView *mirror = window->ContainerProducer1()->ContainerView1();
+    ContainerView *preview = window->ContainerProducer1()->ContainerPreview();
+    resizePresenter(1920, 1080);
+    window->UpdateRatio();
+    QCOMPARE(mirror->CanvasTime()->pos(), QPoint(0, 39));
+
+    mirror->resize(0, 345);
+    window->UpdateRatio();
+    QCOMPARE(mirror->TimeWidth, 0.0);
+    QCOMPARE(mirror->TimeHeight, 172.5);
+    QCOMPARE(mirror->MessageHeight, 172.5);
+    QCOMPARE(mirror->CanvasTime()->pos(), QPoint(0, 0));
+    QCOMPARE(preview->TimeWidth, 0.0);
+    QCOMPARE(preview->TimeHeight, 172.5);
+    QCOMPARE(preview->CanvasTime()->pos(), QPoint(0, 0));
+}
+
+void TestWindowProducer::resizingTheWindowRefits()
+{
+    WindowProducer *window = producer();
+    ContainerView *mirror = window->ContainerProducer1()->ContainerView1();
+    resizePresenter(1920, 1080);
+    window->setWidth(1000);
+    window->setHeight(600);
+    QTRY_COMPARE(mirror->size(), QSize(672, 425));
+    // The panels' own reset would leave half the height; the fitting keeps
+    // the Presenter window's proportions.
+    QCOMPARE(mirror->TimeWidth, 672.0);
+    QVERIFY(qFuzzyCompare(2.0 * mirror->TimeHeight / mirror->TimeWidth, 1080.0 / 1920.0));
+    QCOMPARE(mirror->CanvasTime()->pos(), QPoint(0, 23));
+    QCOMPARE(window->ContainerProducer1()->ContainerPreview()->TimeHeight, mirror->TimeHeight);
+}
+
+QTEST_MAIN(TestWindowProducer)
+#include "tst_windowproducer.moc"
