@@ -27,6 +27,13 @@ WindowProducer *producer()
     return window;
 }
 
+// All seventeen significant digits: QCOMPARE on doubles forgives the last
+// ones, and the fitting must match to the last digit.
+QString digits(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
 void resizePresenter(int width, int height)
 {
     WindowPresenter *presenter = WindowPresenter::Instance();
@@ -176,24 +183,24 @@ void TestWindowProducer::menuItemsByName()
 void TestWindowProducer::updateRatioFitsToPresenter_data()
 {
     QTest::addColumn<QSize>("presenter");
-    QTest::addColumn<double>("timeWidth");
-    QTest::addColumn<double>("timeHeight");
+    QTest::addColumn<QString>("timeWidth");
+    QTest::addColumn<QString>("timeHeight");
     QTest::addColumn<QPoint>("canvas");
-    QTest::newRow("472 x 344, wider") << QSize(472, 344) << 472.0 << 171.99999999999997 << QPoint(0, 0);
-    QTest::newRow("1920 x 1080, wider") << QSize(1920, 1080) << 472.0 << 132.75 << QPoint(0, 39);
-    QTest::newRow("2560 x 1440, wider") << QSize(2560, 1440) << 472.0 << 132.75 << QPoint(0, 39);
-    QTest::newRow("1024 x 768, taller") << QSize(1024, 768) << 460.00000000000006 << 172.5 << QPoint(5, 0);
-    QTest::newRow("400 x 800, taller") << QSize(400, 800) << 172.5 << 172.5 << QPoint(149, 0);
-    QTest::newRow("1 x 1, taller") << QSize(1, 1) << 345.0 << 172.5 << QPoint(63, 0);
-    QTest::newRow("944 x 690, equal") << QSize(944, 690) << 472.0 << 172.5 << QPoint(0, 0);
-    QTest::newRow("472 x 345, equal") << QSize(472, 345) << 472.0 << 172.5 << QPoint(0, 0);
+    QTest::newRow("472 x 344, wider") << QSize(472, 344) << "472" << "171.99999999999997" << QPoint(0, 0);
+    QTest::newRow("1920 x 1080, wider") << QSize(1920, 1080) << "472" << "132.75" << QPoint(0, 39);
+    QTest::newRow("2560 x 1440, wider") << QSize(2560, 1440) << "472" << "132.75" << QPoint(0, 39);
+    QTest::newRow("1024 x 768, taller") << QSize(1024, 768) << "460.00000000000006" << "172.5" << QPoint(5, 0);
+    QTest::newRow("400 x 800, taller") << QSize(400, 800) << "172.5" << "172.5" << QPoint(149, 0);
+    QTest::newRow("1 x 1, taller") << QSize(1, 1) << "345" << "172.5" << QPoint(63, 0);
+    QTest::newRow("944 x 690, equal") << QSize(944, 690) << "472" << "172.5" << QPoint(0, 0);
+    QTest::newRow("472 x 345, equal") << QSize(472, 345) << "472" << "172.5" << QPoint(0, 0);
 }
 
 void TestWindowProducer::updateRatioFitsToPresenter()
 {
     QFETCH(QSize, presenter);
-    QFETCH(double, timeWidth);
-    QFETCH(double, timeHeight);
+    QFETCH(QString, timeWidth);
+    QFETCH(QString, timeHeight);
     QFETCH(QPoint, canvas);
 
     WindowProducer *window = producer();
@@ -204,13 +211,13 @@ void TestWindowProducer::updateRatioFitsToPresenter()
 
     for (int call = 0; call < 2; ++call) {
         window->UpdateRatio();
-        QCOMPARE(mirror->TimeWidth, timeWidth);
-        QCOMPARE(mirror->TimeHeight, timeHeight);
-        QCOMPARE(mirror->MessageHeight, timeHeight);
+        QCOMPARE(digits(mirror->TimeWidth), timeWidth);
+        QCOMPARE(digits(mirror->TimeHeight), timeHeight);
+        QCOMPARE(digits(mirror->MessageHeight), timeHeight);
         QCOMPARE(mirror->CanvasTime()->pos(), canvas);
-        QCOMPARE(preview->TimeWidth, timeWidth);
-        QCOMPARE(preview->TimeHeight, timeHeight);
-        QCOMPARE(preview->MessageHeight, timeHeight);
+        QCOMPARE(digits(preview->TimeWidth), timeWidth);
+        QCOMPARE(digits(preview->TimeHeight), timeHeight);
+        QCOMPARE(digits(preview->MessageHeight), timeHeight);
         QCOMPARE(preview->CanvasTime()->pos(), canvas);
     }
 }
