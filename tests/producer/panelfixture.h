@@ -6,19 +6,18 @@
 #include "toolkit/clock.h"
 #include "toolkit/date.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <memory>
 
 // Helpers shared by the producer tests.
 namespace PanelFixture {
 
-// Starts from an empty settings store, so that nothing stored by another
-// test run is restored into the panel.
-inline void clearStore()
+// An empty settings store of this test process's own: Qt's test folders lie
+// under the home folder, which other tests running at the same time share.
+inline void useOwnStore()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QDir(base + QStringLiteral("/com.orrinvale.tavolin")).removeRecursively();
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
 }
 
 // A local date-time on the set clock's day.

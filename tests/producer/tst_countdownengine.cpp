@@ -32,8 +32,8 @@ class TestCountdownEngine : public QObject
 private slots:
     void initTestCase()
     {
+        useOwnStore();
         TestSupport::init();
-        clearStore();
     }
     void init()
     {

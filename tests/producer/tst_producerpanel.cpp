@@ -46,8 +46,8 @@ class TestProducerPanel : public QObject
 private slots:
     void initTestCase()
     {
+        useOwnStore();
         TestSupport::init();
-        clearStore();
     }
     void init()
     {

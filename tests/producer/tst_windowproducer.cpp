@@ -50,8 +50,8 @@ class TestWindowProducer : public QObject
 private slots:
     void initTestCase()
     {
+        useOwnStore();
         TestSupport::init();
-        clearStore();
     }
     void init()
     {
@@ -68,6 +68,7 @@ private slots:
     void openStampsTwoReadingsAndShowsPresenter();
     void tickSharesOneDateAndUpdatesPresenter();
     void tickBringsUpAMissingPresenter();
+    void applyBringsTheMirrorBackAndRearms();
     void menuItemsByName();
     void updateRatioFitsToPresenter_data();
     void updateRatioFitsToPresenter();
@@ -153,6 +154,35 @@ void TestWindowProducer::tickBringsUpAMissingPresenter()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->TimerClock_Action(window->TimerClock());
     QCOMPARE(WindowPresenter::Instance()->ContainerView1()->TimeCurrent, window->TimeCurrent);
+}
+
+void TestWindowProducer::applyBringsTheMirrorBackAndRearms()
+{
+    WindowProducer *window = producer();
+    window->TimerClock_Action(window->TimerClock());
+    ContainerProducer *panel = window->ContainerProducer1();
+    CheckBox *box = panel->CheckBoxPreview();
+
+    // From P.
+    panel->PopupMenu1()->setListIndex(3);
+    QVERIFY(previewInPlace(*panel));
+    panel->PushButtonApply()->Push();
+    QVERIFY(mirrorInPlace(*panel));
+    QVERIFY(!box->Value());
+    QVERIFY(!panel->HasUnchecked);
+
+    // From M with the auto-check disarmed by the operator.
+    panel->PopupMenu1()->setListIndex(4);
+    box->click();
+    QVERIFY(panel->HasUnchecked);
+    panel->PushButtonApply()->Push();
+    QVERIFY(mirrorInPlace(*panel));
+    QVERIFY(!panel->HasUnchecked);
+
+    // The first edit after Apply ticks Preview again.
+    panel->PopupMenu1()->setListIndex(5);
+    QVERIFY(previewInPlace(*panel));
+    QVERIFY(box->Value());
 }
 
 void TestWindowProducer::menuItemsByName()
