@@ -6,19 +6,10 @@
 #include "toolkit/clock.h"
 #include "toolkit/date.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 // Helpers shared by the producer tests.
 namespace PanelFixture {
-
-// An empty settings store of this test process's own: Qt's test folders lie
-// under the home folder, which other tests running at the same time share.
-inline void useOwnStore()
-{
-    static QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-}
 
 // A local date-time on the set clock's day.
 inline DatePtr today(int hour, int minute, int second, int msec = 0)

@@ -32,7 +32,6 @@ class TestCountdownEngine : public QObject
 private slots:
     void initTestCase()
     {
-        useOwnStore();
         TestSupport::init();
     }
     void init()

@@ -46,7 +46,6 @@ class TestProducerPanel : public QObject
 private slots:
     void initTestCase()
     {
-        useOwnStore();
         TestSupport::init();
     }
     void init()

@@ -50,7 +50,6 @@ class TestWindowProducer : public QObject
 private slots:
     void initTestCase()
     {
-        useOwnStore();
         TestSupport::init();
     }
     void init()

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace TestSupport {
 
@@ -21,6 +22,10 @@ void clearMessages()
 
 void init()
 {
+    // Qt's test folders lie under the home folder, which tests running at
+    // the same time would share: each test process gets a home of its own.
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setMsgBoxSink([](const QString &text) { messages().append(text); });

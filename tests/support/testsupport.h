@@ -8,7 +8,8 @@
 // application-data folder.
 namespace TestSupport {
 
-// Call first thing in initTestCase().
+// Call first thing in initTestCase(). Each test process gets a home folder
+// of its own, so the settings store starts empty.
 void init();
 
 // Texts that MsgBox was given since the last clearMessages().

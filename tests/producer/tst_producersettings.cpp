@@ -1,0 +1,519 @@
+#include "display/ContainerView.h"
+#include "display/WindowPresenter.h"
+#include "display/pixels.h"
+#include "producer/ContainerProducer.h"
+#include "producer/WindowProducer.h"
+#include "settings/classPreferences.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString identifier = QStringLiteral("com.orrinvale.tavolin");
+
+void removeStore()
+{
+    QDir(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(identifier))
+        .removeRecursively();
+}
+
+void closeWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Opens the program's windows as start-up does.
+ContainerProducer *openPanel()
+{
+    return WindowProducer::Instance()->ContainerProducer1();
+}
+
+// One clock tick, which also ends the opening guard.
+void tick(qint64 msecs = 1000)
+{
+    TestSupport::advance(msecs);
+    WindowProducer::Instance()->TimerClock_Action(nullptr);
+}
+
+QStringList rowsOf(const PopupMenu *menu)
+{
+    QStringList rows;
+    for (int i = 0; i < menu->ListCount(); ++i)
+        rows << menu->List(i);
+    return rows;
+}
+
+bool previewInPlace(ContainerProducer *panel)
+{
+    return panel->ContainerPreview()->Left() == 308 && panel->ContainerView1()->Left() == -10000;
+}
+
+bool mirrorInPlace(ContainerProducer *panel)
+{
+    return panel->ContainerView1()->Left() == 308 && panel->ContainerPreview()->Left() == -10000;
+}
+
+} // namespace
+
+class TestProducerSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::init(); }
+    void init()
+    {
+        TestSupport::clearMessages();
+        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
+        removeStore();
+    }
+    void cleanup() { closeWindows(); }
+
+    void minuteChoosersOpenOnFour()
+    {
+        ContainerProducer *panel = openPanel();
+        QStringList minutes;
+        for (int i = 0; i <= 30; ++i)
+            minutes << QString::number(i);
+        for (PopupMenu *menu : {panel->PopupMenuWarningColorTime(), panel->PopupMenuWarningFlashTime()}) {
+            QCOMPARE(rowsOf(menu), minutes);
+            QCOMPARE(menu->Text(), QStringLiteral("4"));
+        }
+        // The flash minutes reach the preview from the chooser; the colour
+        // minutes are then copied over from the mirror, which keeps its own
+        // until Apply.
+        QCOMPARE(panel->ContainerPreview()->warningflashingtime, qint64(4));
+        QCOMPARE(panel->ContainerView1()->warningflashingtime, qint64(0));
+        QCOMPARE(panel->ContainerPreview()->warningcolortime, panel->ContainerView1()->warningcolortime);
+        QVERIFY(!panel->CheckBoxPreview()->Value());
+    }
+
+    void warningEditsGoToThePreviewOnly()
+    {
+        ContainerProducer *panel = openPanel();
+        tick();
+        ContainerView *preview = panel->ContainerPreview();
+        ContainerView *mirror = panel->ContainerView1();
+        panel->PopupMenuWarningColorTime()->setListIndex(30);
+        QCOMPARE(preview->warningcolortime, qint64(30));
+        // The first edit after opening ticks Preview and swaps the preview in.
+        QVERIFY(panel->CheckBoxPreview()->Value());
+        QVERIFY(previewInPlace(panel));
+        panel->PopupMenuWarningFlashTime()->setListIndex(0);
+        QCOMPARE(preview->warningflashingtime, qint64(0));
+        panel->CheckBoxWarningColor()->setValue(true);
+        QVERIFY(preview->warning);
+        panel->CheckBoxWarningFlash()->setValue(true);
+        QVERIFY(preview->Flashing);
+
+        QCOMPARE(mirror->warningcolortime, qint64(0));
+        QVERIFY(!mirror->warning);
+        QVERIFY(!mirror->Flashing);
+        QVERIFY(!panel->Flashing);
+        QVERIFY(!WindowPresenter::Instance()->ContainerView1()->Flashing);
+    }
+
+    void colourWarningOnThePreview_data()
+    {
+        QTest::addColumn<qint64>("countdown");
+        QTest::addColumn<int>("overtimeMsecs");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("270 s: 4.5 minutes") << qint64(270) << 0 << false;
+        QTest::newRow("240 s: 4 minutes") << qint64(240) << 0 << true;
+        QTest::newRow("in overtime") << qint64(600) << 500 << true;
+    }
+
+    void colourWarningOnThePreview()
+    {
+        QFETCH(qint64, countdown);
+        QFETCH(int, overtimeMsecs);
+        ContainerProducer *panel = openPanel();
+        tick();
+        ContainerView *preview = panel->ContainerPreview();
+        panel->CheckBoxWarningColor()->setValue(true);
+        // The preview took the mirror's warning colour and minutes at opening;
+        // picking them gives it the chooser's.
+        panel->PopupMenuWarningColorTime()->setListIndex(5);
+        panel->PopupMenuWarningColorTime()->setListIndex(4);
+        panel->PopupMenuWarningColor()->setListIndex(1);
+        panel->PopupMenuWarningColor()->setListIndex(0);
+        preview->DisplayingTime = false;
+        preview->CountdownText = QStringLiteral("0:04");
+        preview->Countdown = countdown;
+        preview->TimeStop = Date::fromDateTime(panel->TimeCurrent->dateTime().addMSecs(-overtimeMsecs));
+        const QImage image = Pixels::grab(*preview);
+        const QRect timeArea(0, 0, int(preview->TimeWidth), int(preview->TimeHeight));
+        const bool red = Pixels::count(image, timeArea, qRgb(255, 0, 0)) > 50;
+        const bool blue = Pixels::count(image, timeArea, qRgb(0, 0, 255)) > 50;
+        QTEST(red, "warned");
+        QCOMPARE(blue, !red);
+    }
+
+    void flashThresholdOnThePreview_data()
+    {
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<qint64>("countdown");
+        QTest::addColumn<bool>("flashing");
+        QTest::newRow("2 min, 120 s") << 2 << qint64(120) << true;
+        QTest::newRow("2 min, 121 s") << 2 << qint64(121) << false;
+        QTest::newRow("0 min, 0 s") << 0 << qint64(0) << true;
+        QTest::newRow("0 min, 1 s") << 0 << qint64(1) << false;
+    }
+
+    void flashThresholdOnThePreview()
+    {
+        QFETCH(int, threshold);
+        QFETCH(qint64, countdown);
+        ContainerProducer *panel = openPanel();
+        tick();
+        ContainerView *preview = panel->ContainerPreview();
+        panel->PopupMenuWarningFlashTime()->setListIndex(threshold);
+        preview->Countdown = countdown;
+        panel->CheckBoxWarningFlash()->setValue(true);
+        QTEST(preview->TimerFlashing()->isRunning(), "flashing");
+    }
+
+    void untickingFlashShowsTheTimeAtOnce()
+    {
+        ContainerProducer *panel = openPanel();
+        tick();
+        ContainerView *preview = panel->ContainerPreview();
+        panel->PopupMenuWarningFlashTime()->setListIndex(2);
+        preview->Countdown = 60;
+        panel->CheckBoxWarningFlash()->setValue(true);
+        QVERIFY(preview->TimerFlashing()->isRunning());
+        preview->TimerFlashing_Action(preview->TimerFlashing()); // the hidden half
+        QVERIFY(!preview->timeVisible);
+        panel->CheckBoxWarningFlash()->setValue(false);
+        QVERIFY(preview->timeVisible);
+        QVERIFY(!preview->TimerFlashing()->isRunning());
+    }
+
+    void applyPutsTheControlsOnTheLiveDisplays()
+    {
+        ContainerProducer *panel = openPanel();
+        tick();
+        panel->PopupMenu1()->setListIndex(4);  // "Yellow"
+        panel->PopupMenu2()->setListIndex(11); // "Maroon"
+        panel->PopupMenu3()->setListIndex(2);  // "Black"
+        panel->PopupMenuDisplayFormat()->setListIndex(3);
+        panel->RadioButtonCountdown(0)->setValue(true);
+        panel->TextAreaMessage()->setText(QStringLiteral("Five minutes"));
+        panel->PopupMenuEndHour()->setListIndex(10); // "11"
+        panel->PopupMenuEndMinute()->setListIndex(30);
+        panel->PopupMenuEndAMPM()->setListIndex(0);
+        panel->CheckBoxWarningFlash()->setValue(true);
+        panel->PopupMenuWarningFlashTime()->setListIndex(12);
+        panel->CheckBoxWarningColor()->setValue(true);
+        panel->PopupMenuWarningColor()->setListIndex(4); // "Yellow"
+        panel->PopupMenuWarningColorTime()->setListIndex(7);
+        QVERIFY(panel->CheckBoxPreview()->Value());
+
+        panel->PushButtonApply()->Push();
+
+        QCOMPARE(panel->ColorTime, QStringLiteral("Yellow"));
+        QCOMPARE(panel->ColorBackground, QStringLiteral("Maroon"));
+        QCOMPARE(panel->ColorMessage, QStringLiteral("Black"));
+        QCOMPARE(panel->format, qint64(3));
+        QVERIFY(panel->DisplayingCountdown);
+        QVERIFY(!panel->DisplayingTime);
+        QCOMPARE(panel->Message, QStringLiteral("Five minutes"));
+        QCOMPARE(panel->TimeStop->dateTime(), QDateTime(QDate(2026, 12, 12), QTime(11, 30)));
+        QCOMPARE(panel->tempTimeStop, panel->TimeStop);
+        QVERIFY(panel->Flashing);
+
+        ContainerView *mirror = panel->ContainerView1();
+        ContainerView *preview = panel->ContainerPreview();
+        ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
+        for (ContainerView *view : {mirror, presented}) {
+            QCOMPARE(view->ColorTime, QStringLiteral("Yellow"));
+            QCOMPARE(view->ColorBackground, QStringLiteral("Maroon"));
+            QCOMPARE(view->Message, QStringLiteral("Five minutes"));
+            QCOMPARE(view->format, qint64(3));
+            QCOMPARE(view->TimeStop, panel->TimeStop);
+            QVERIFY(view->Flashing);
+            QCOMPARE(view->warningflashingtime, qint64(12));
+            QVERIFY(view->warning);
+            QCOMPARE(view->warningcolor, QStringLiteral("Yellow"));
+            QCOMPARE(view->warningcolortime, qint64(7));
+            QVERIFY(view->timeVisible);
+        }
+        QCOMPARE(preview->TimeStop, panel->TimeStop);
+        // The last tick was at 10:00:01.
+        QCOMPARE(mirror->Countdown, qint64(5399));
+        QCOMPARE(mirror->CountdownText, QStringLiteral("1:29:59"));
+        QVERIFY(!panel->setting);
+        QVERIFY(!panel->CheckBoxPreview()->Value());
+        QVERIFY(!panel->HasUnchecked);
+        QVERIFY(mirrorInPlace(panel));
+
+        // Apply again: the same state.
+        panel->UpdateSettings();
+        QCOMPARE(mirror->warningcolortime, qint64(7));
+        QCOMPARE(mirror->ColorTime, QStringLiteral("Yellow"));
+        QVERIFY(!panel->CheckBoxPreview()->Value());
+        QVERIFY(mirrorInPlace(panel));
+        // The next edit ticks Preview again.
+        panel->PopupMenu1()->setListIndex(0);
+        QVERIFY(panel->CheckBoxPreview()->Value());
+        QVERIFY(previewInPlace(panel));
+    }
+
+    void applyRearmsTheAutoCheck_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("userUnticked");
+        QTest::newRow("Preview ticked") << true << false;
+        QTest::newRow("Preview never ticked") << false << false;
+        QTest::newRow("Preview unticked by the user") << false << true;
+    }
+
+    void applyRearmsTheAutoCheck()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(bool, userUnticked);
+        ContainerProducer *panel = openPanel();
+        tick();
+        if (ticked || userUnticked)
+            panel->CheckBoxPreview()->setValue(true);
+        if (userUnticked)
+            panel->CheckBoxPreview()->setValue(false);
+        QCOMPARE(panel->HasUnchecked, userUnticked);
+        panel->UpdateSettings();
+        QVERIFY(mirrorInPlace(panel));
+        QVERIFY(!panel->CheckBoxPreview()->Value());
+        QVERIFY(!panel->HasUnchecked);
+        panel->TextAreaMessage()->setText(QStringLiteral("edit"));
+        QVERIFY(panel->CheckBoxPreview()->Value());
+        QVERIFY(previewInPlace(panel));
+    }
+
+    void untickedWarningBoxesKeepTheMirrorsThresholds()
+    {
+        ContainerProducer *panel = openPanel();
+        tick();
+        panel->CheckBoxWarningColor()->setValue(true);
+        panel->CheckBoxWarningFlash()->setValue(true);
+        panel->UpdateSettings();
+        ContainerView *mirror = panel->ContainerView1();
+        QCOMPARE(mirror->warningcolortime, qint64(4));
+        QCOMPARE(mirror->warningflashingtime, qint64(4));
+        QCOMPARE(mirror->warningcolor, QStringLiteral("Red"));
+
+        panel->CheckBoxWarningColor()->setValue(false);
+        panel->CheckBoxWarningFlash()->setValue(false);
+        panel->PopupMenuWarningColorTime()->setListIndex(9);
+        panel->PopupMenuWarningFlashTime()->setListIndex(9);
+        panel->PopupMenuWarningColor()->setListIndex(1);
+        panel->UpdateSettings();
+        QVERIFY(!mirror->warning);
+        QVERIFY(!mirror->Flashing);
+        QVERIFY(!mirror->TimerFlashing()->isRunning());
+        QCOMPARE(mirror->warningcolortime, qint64(4));
+        QCOMPARE(mirror->warningflashingtime, qint64(4));
+        QCOMPARE(mirror->warningcolor, QStringLiteral("Red"));
+        QVERIFY(!WindowPresenter::Instance()->ContainerView1()->Flashing);
+    }
+
+    void afterApplyAnEndTimePickIsPendingOnly()
+    {
+        ContainerProducer *panel = openPanel();
+        tick();
+        panel->UpdateSettings();
+        const DatePtr applied = panel->TimeStop;
+        panel->PopupMenuEndMinute()->setListIndex((panel->PopupMenuEndMinute()->ListIndex() + 1) % 60);
+        QVERIFY(panel->tempTimeStop != applied);
+        QCOMPARE(panel->TimeStop, applied);
+        QCOMPARE(panel->ContainerView1()->TimeStop, applied);
+        QCOMPARE(WindowPresenter::Instance()->ContainerView1()->TimeStop, applied);
+        QCOMPARE(panel->ContainerPreview()->TimeStop, panel->tempTimeStop);
+    }
+
+    void applyStopsWhenNoEndTimeCanBeMade()
+    {
+        ContainerProducer *panel = openPanel();
+        tick();
+        const DatePtr before = panel->TimeStop;
+        panel->PopupMenuEndHour()->setListIndex(-1);
+        panel->PopupMenu1()->setListIndex(3);
+        TestSupport::clearMessages();
+        panel->PushButtonApply()->Push();
+        QCOMPARE(TestSupport::messages().size(), 1);
+        QCOMPARE(panel->ColorTime, QStringLiteral("Red")); // steps before the end time ran
+        QCOMPARE(panel->TimeStop, before);
+        QVERIFY(panel->setting);
+        QVERIFY(panel->CheckBoxPreview()->Value()); // Preview was not switched off
+        tick();
+        QVERIFY(!panel->setting);
+    }
+
+    void applyWritesNothingToTheStore()
+    {
+        ContainerProducer *panel = openPanel();
+        tick();
+        panel->UpdateSettings();
+        QVERIFY(!panel->Preferences->hasKey(QStringLiteral("colortime")));
+    }
+
+    void firstStartRestoresNothing()
+    {
+        ContainerProducer *panel = openPanel();
+        QCOMPARE(panel->PopupMenu1()->Text(), QStringLiteral("Blue"));
+        QCOMPARE(panel->PopupMenu2()->Text(), QStringLiteral("Black"));
+        QCOMPARE(panel->PopupMenu3()->Text(), QStringLiteral("White"));
+        QCOMPARE(panel->PopupMenuWarningColor()->Text(), QStringLiteral("Red"));
+        QCOMPARE(panel->PopupMenuDisplayFormat()->Text(), QStringLiteral("12:00"));
+        QVERIFY(panel->RadioButtonCountdown(1)->Value());
+        QVERIFY(!panel->CheckBoxWarningColor()->Value());
+        QCOMPARE(panel->TextAreaMessage()->Text(), QStringLiteral("Your Message Goes Here"));
+        QCOMPARE(panel->ColorTime, QStringLiteral("&cffffff"));
+        QCOMPARE(panel->ColorBackground, QStringLiteral("&h00000000"));
+        QVERIFY(panel->Preferences);
+        QVERIFY(TestSupport::messages().isEmpty());
+        // The preview is still set up.
+        QVERIFY(panel->ContainerPreview()->preview);
+        QVERIFY(mirrorInPlace(panel));
+    }
+
+    void restoresStoredSettings()
+    {
+        {
+            classPreferences store(identifier);
+            store.setStringValue(QStringLiteral("colorbackground"), QStringLiteral("Maroon"));
+            store.setStringValue(QStringLiteral("colormessage"), QStringLiteral("&h00000000"));
+            store.setStringValue(QStringLiteral("colortime"), QStringLiteral("aqua"));
+            store.setBooleanValue(QStringLiteral("displayingcountdown"), true);
+            store.setBooleanValue(QStringLiteral("displayingtime"), true);
+            store.setIntegerValue(QStringLiteral("format"), 2);
+            store.setStringValue(QStringLiteral("message"), QStringLiteral("It's time"));
+            store.setBooleanValue(QStringLiteral("warningflash"), true);
+            store.setIntegerValue(QStringLiteral("warningflashtime"), 12);
+            store.setBooleanValue(QStringLiteral("warningcolor"), true);
+            store.setStringValue(QStringLiteral("warningcolorcolor"), QStringLiteral("Purple"));
+            store.setIntegerValue(QStringLiteral("warningcolortime"), 31);
+        }
+        ContainerProducer *panel = openPanel();
+        ContainerView *mirror = panel->ContainerView1();
+        ContainerView *preview = panel->ContainerPreview();
+
+        QCOMPARE(panel->PopupMenu2()->ListIndex(), 11);
+        QCOMPARE(panel->ColorBackground, QStringLiteral("Maroon"));
+        QCOMPARE(mirror->ColorBackground, QStringLiteral("Maroon"));
+        // A text that is no row leaves the chooser on its first row.
+        QCOMPARE(panel->PopupMenu3()->ListIndex(), 0);
+        QCOMPARE(panel->ColorMessage, QStringLiteral("&h00000000"));
+        QCOMPARE(mirror->ColorMessage, QStringLiteral("&h00000000"));
+        // Rows are found with the program's one text equality.
+        QCOMPARE(panel->PopupMenu1()->Text(), QStringLiteral("Aqua"));
+        QCOMPARE(panel->ColorTime, QStringLiteral("aqua"));
+        // Both stored true: countdown first, then the clock wins.
+        QVERIFY(!panel->RadioButtonCountdown(0)->Value());
+        QVERIFY(panel->RadioButtonCountdown(1)->Value());
+        QVERIFY(panel->DisplayingCountdown && panel->DisplayingTime);
+        QVERIFY(mirror->DisplayingCountdown && mirror->DisplayingTime);
+        QCOMPARE(panel->PopupMenuDisplayFormat()->ListIndex(), 2);
+        QCOMPARE(panel->format, qint64(2));
+        QCOMPARE(mirror->format, qint64(2));
+        QCOMPARE(panel->TextAreaMessage()->Text(), QStringLiteral("It's time"));
+        QCOMPARE(mirror->Message, QStringLiteral("It's time"));
+        QVERIFY(panel->CheckBoxWarningFlash()->Value());
+        QVERIFY(mirror->Flashing);
+        QVERIFY(!panel->Flashing);
+        QCOMPARE(panel->PopupMenuWarningFlashTime()->ListIndex(), 12);
+        QCOMPARE(mirror->warningflashingtime, qint64(12));
+        QCOMPARE(preview->warningflashingtime, qint64(12));
+        QVERIFY(panel->CheckBoxWarningColor()->Value());
+        QVERIFY(mirror->warning);
+        QCOMPARE(panel->PopupMenuWarningColor()->Text(), QStringLiteral("Purple"));
+        QCOMPARE(mirror->warningcolor, QStringLiteral("Purple"));
+        // 31 minutes is no row: the chooser keeps "4", and so does the mirror.
+        QCOMPARE(panel->PopupMenuWarningColorTime()->ListIndex(), 4);
+        QCOMPARE(mirror->warningcolortime, qint64(4));
+
+        // The opening ran the option handlers without ticking Preview, and the
+        // preview took the restored display state.
+        QVERIFY(!panel->CheckBoxPreview()->Value());
+        QVERIFY(mirrorInPlace(panel));
+        QCOMPARE(preview->ColorBackground, QStringLiteral("Maroon"));
+        QCOMPARE(preview->Message, QStringLiteral("It's time"));
+        QCOMPARE(preview->warningcolor, QStringLiteral("Purple"));
+    }
+
+    void saveStoresAppliedSettingsAndTheWarningControls()
+    {
+        ContainerProducer *panel = openPanel();
+        tick();
+        panel->PopupMenu1()->setListIndex(3); // "Red", pending
+        panel->CheckBoxWarningFlash()->setValue(true);
+        panel->PopupMenuWarningFlashTime()->setListIndex(12);
+        panel->PushButtonSave()->Push();
+
+        classPreferences store(identifier);
+        QCOMPARE(store.getStringValue(QStringLiteral("colortime"), QString()), QStringLiteral("&cffffff"));
+        QCOMPARE(store.getStringValue(QStringLiteral("colorbackground"), QString()), QStringLiteral("&h00000000"));
+        QVERIFY(store.getBooleanValue(QStringLiteral("displayingcountdown"), false));
+        QVERIFY(store.getBooleanValue(QStringLiteral("displayingtime"), false));
+        QVERIFY(store.getBooleanValue(QStringLiteral("warningflash"), false));
+        QCOMPARE(store.getIntegerValue(QStringLiteral("warningflashtime"), 0), qint64(12));
+        QCOMPARE(store.getIntegerValue(QStringLiteral("warningcolortime"), 0), qint64(4));
+        QVERIFY(!store.getBooleanValue(QStringLiteral("warningcolor"), true));
+        QCOMPARE(store.getStringValue(QStringLiteral("warningcolorcolor"), QString()), QStringLiteral("Red"));
+        QCOMPARE(store.getStringValue(QStringLiteral("message"), QString()), QStringLiteral("Your Message Goes Here"));
+        QCOMPARE(store.getIntegerValue(QStringLiteral("format"), -1), qint64(0));
+        // Save applies nothing.
+        QCOMPARE(panel->ColorTime, QStringLiteral("&cffffff"));
+        QVERIFY(!panel->ContainerView1()->Flashing);
+    }
+
+    void savedSettingsComeBackAtTheNextStart()
+    {
+        {
+            ContainerProducer *panel = openPanel();
+            tick();
+            panel->PopupMenu1()->setListIndex(5);  // "White"
+            panel->PopupMenu2()->setListIndex(6);  // "Olive"
+            panel->PopupMenu3()->setListIndex(4);  // "Yellow"
+            panel->PopupMenuDisplayFormat()->setListIndex(1);
+            panel->RadioButtonCountdown(0)->setValue(true);
+            panel->TextAreaMessage()->setText(QStringLiteral("Wrap up"));
+            panel->CheckBoxWarningColor()->setValue(true);
+            panel->PopupMenuWarningColor()->setListIndex(10); // "Fuschia"
+            panel->PopupMenuWarningColorTime()->setListIndex(5);
+            panel->PushButtonApply()->Push();
+            panel->PushButtonSave()->Push();
+            closeWindows();
+        }
+        ContainerProducer *panel = openPanel();
+        tick();
+        QCOMPARE(panel->PopupMenu1()->Text(), QStringLiteral("White"));
+        QCOMPARE(panel->PopupMenu2()->Text(), QStringLiteral("Olive"));
+        QCOMPARE(panel->PopupMenu3()->Text(), QStringLiteral("Yellow"));
+        QCOMPARE(panel->PopupMenuDisplayFormat()->ListIndex(), 1);
+        QVERIFY(panel->RadioButtonCountdown(0)->Value());
+        QVERIFY(!panel->RadioButtonCountdown(1)->Value());
+        QCOMPARE(panel->TextAreaMessage()->Text(), QStringLiteral("Wrap up"));
+        QVERIFY(panel->CheckBoxWarningColor()->Value());
+        QCOMPARE(panel->PopupMenuWarningColor()->Text(), QStringLiteral("Fuschia"));
+        QCOMPARE(panel->PopupMenuWarningColorTime()->Text(), QStringLiteral("5"));
+        ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
+        for (ContainerView *view : {panel->ContainerView1(), presented}) {
+            QCOMPARE(view->ColorTime, QStringLiteral("White"));
+            QCOMPARE(view->ColorBackground, QStringLiteral("Olive"));
+            QCOMPARE(view->ColorMessage, QStringLiteral("Yellow"));
+            QCOMPARE(view->format, qint64(1));
+            QVERIFY(view->DisplayingCountdown);
+            QVERIFY(!view->DisplayingTime);
+            QCOMPARE(view->Message, QStringLiteral("Wrap up"));
+            QVERIFY(view->warning);
+            QCOMPARE(view->warningcolor, QStringLiteral("Fuschia"));
+            QCOMPARE(view->warningcolortime, qint64(5));
+        }
+    }
+};
+
+QTEST_MAIN(TestProducerSettings)
+#include "tst_producersettings.moc"
