@@ -30,10 +30,7 @@ class TestCountdownEngine : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        TestSupport::init();
-    }
+    void initTestCase() { TestSupport::init(); }
     void init()
     {
         TestSupport::setNow(2026, 12, 12, 10, 0, 0);

@@ -48,10 +48,7 @@ class TestWindowProducer : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        TestSupport::init();
-    }
+    void initTestCase() { TestSupport::init(); }
     void init()
     {
         TestSupport::setNow(2026, 12, 12, 10, 0, 0);
