@@ -52,6 +52,12 @@ public:
         controls().add(new Panel(log), LayoutRecord{QStringLiteral("Panel"), 0, 0, 200, 100, {true, true, true, true}});
     }
     void Event_Open() override { log->append(QStringLiteral("Window")); }
+    void Event_Resizing() override { ++resizing; }
+    void Event_Resized() override { ++resized; }
+    void Event_Maximize() override { ++maximized; }
+    int resizing = 0;
+    int resized = 0;
+    int maximized = 0;
 };
 QStringList *TestWindow::log = nullptr;
 
@@ -195,11 +201,28 @@ private slots:
         QCOMPARE(panel->controls().control<PushButton>(QStringLiteral("Corner"))->geometry(),
                  QRect(220, 130, 60, 20));
         QVERIFY(panel->resizing > 0);
+        QVERIFY(window->resizing > 0);
+        // Resized comes once, when the change has settled.
+        QCOMPARE(window->resized, 0);
+        QTRY_COMPARE(window->resized, 1);
         // A control parked far outside keeps its place and still stretches.
         auto *stretch = panel->controls().control<Label>(QStringLiteral("Stretch"));
         stretch->setLeft(-10000);
         window->setWidth(500);
         QCOMPARE(stretch->geometry(), QRect(-10000, 40, 300, 80));
+        window->close();
+    }
+
+    void maximizingRaisesMaximize()
+    {
+        QStringList log;
+        TestWindow::log = &log;
+        auto *window = implicitInstance<TestWindow>();
+        window->showMaximized();
+        QCOMPARE(window->maximized, 1);
+        window->showNormal();
+        window->showFullScreen();
+        QCOMPARE(window->maximized, 2);
         window->close();
     }
 
