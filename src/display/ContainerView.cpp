@@ -159,6 +159,31 @@ void ContainerView::TimeRefresh()
     }
 }
 
+void ContainerView::applyHostDesign(const QString &colorBackground)
+{
+    preview = false;
+    timeVisible = true;
+    TimeWidth = 0;
+    MessageWidth = 0;
+    TimeHeight = 0;
+    MessageHeight = 0;
+    format = 0;
+    warningflashingtime = 0;
+    warningcolortime = 0;
+    Countdown = 0;
+    warningcolor.clear();
+    CountdownText.clear();
+    warning = false;
+    Flashing = false;
+    DisplayingMessage = true;
+    DisplayingTime = true;
+    DisplayingCountdown = true;
+    ColorMessage = QStringLiteral("&cffffff");
+    ColorTime = QStringLiteral("&c000000");
+    ColorBackground = colorBackground;
+    Message = QStringLiteral("Your Message Goes Here");
+}
+
 void ContainerView::fitAreasToSize()
 {
     TimeHeight = Height() / 2.0;

@@ -54,6 +54,10 @@ public:
     // Repaints, and runs the flash timer while the flash warning holds.
     void TimeRefresh();
 
+    // The display values its hosts give an instance: no colour names yet
+    // (so the fallbacks show), empty texts, zero areas and thresholds.
+    void applyHostDesign(const QString &colorBackground);
+
 private:
     // Both areas from the panel's own size, the canvas back at 0, 0.
     void fitAreasToSize();

@@ -31,28 +31,7 @@ WindowPresenter::WindowPresenter()
 
     // The colour texts name no colour, so the fallbacks show until the
     // panel's Open and the first Update write names.
-    ContainerView *view = ContainerView1();
-    view->preview = false;
-    view->timeVisible = true;
-    view->TimeWidth = 0;
-    view->MessageWidth = 0;
-    view->TimeHeight = 0;
-    view->MessageHeight = 0;
-    view->format = 0;
-    view->warningflashingtime = 0;
-    view->warningcolortime = 0;
-    view->Countdown = 0;
-    view->warningcolor.clear();
-    view->CountdownText.clear();
-    view->warning = false;
-    view->Flashing = false;
-    view->DisplayingMessage = true;
-    view->DisplayingTime = true;
-    view->DisplayingCountdown = true;
-    view->ColorMessage = QStringLiteral("&cffffff");
-    view->ColorTime = QStringLiteral("&c000000");
-    view->ColorBackground = QStringLiteral("&c000000");
-    view->Message = QStringLiteral("Your Message Goes Here");
+    ContainerView1()->applyHostDesign(QStringLiteral("&c000000"));
 }
 
 WindowPresenter *WindowPresenter::Instance()

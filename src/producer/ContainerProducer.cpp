@@ -61,27 +61,7 @@ void designTextArea(TextArea *area, const QString &text)
 
 void designDisplay(ContainerView *view)
 {
-    view->preview = false;
-    view->timeVisible = true;
-    view->TimeWidth = 0.0;
-    view->MessageWidth = 0.0;
-    view->TimeHeight = 0.0;
-    view->MessageHeight = 0.0;
-    view->format = 0;
-    view->warningflashingtime = 0;
-    view->warningcolortime = 0;
-    view->warningcolor = QString();
-    view->warning = false;
-    view->Flashing = false;
-    view->ColorMessage = QStringLiteral("&cffffff");
-    view->CountdownText = QString();
-    view->DisplayingMessage = true;
-    view->DisplayingTime = true;
-    view->DisplayingCountdown = true;
-    view->ColorTime = QStringLiteral("&c000000");
-    view->ColorBackground = QStringLiteral("&h00000000");
-    view->Message = QStringLiteral("Your Message Goes Here");
-    view->Countdown = 0;
+    view->applyHostDesign(QStringLiteral("&h00000000"));
     view->setBackColor(true, QColor(0xD5, 0xD5, 0xD5));
     view->EraseBackground = true;
     view->DoubleBuffer = false;

@@ -2,12 +2,12 @@
 
 #include "app/MainMenuBar.h"
 #include "display/ContainerView.h"
+#include "display/DisplayLayout.h"
 #include "display/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 #include "toolkit/menu.h"
-#include "toolkit/text.h"
 #include "toolkit/windowaccess.h"
 
 #include <QCloseEvent>
@@ -152,13 +152,13 @@ void WindowProducer::UpdateRatio()
         if (presenterRatio > mirrorRatio) {
             const double factor = presenterRatio / mirrorRatio;
             mirror->TimeWidth = mirror->TimeWidth / factor;
-            mirror->CanvasTime()->setLeft(int(truncToInt64((double(mirror->Width()) - mirror->TimeWidth) / 2.0)));
+            mirror->CanvasTime()->setLeft(DisplayLayout::truncate((double(mirror->Width()) - mirror->TimeWidth) / 2.0));
         } else if (mirrorRatio > presenterRatio) {
             const double factor = mirrorRatio / presenterRatio;
             mirror->TimeHeight = mirror->TimeHeight / factor;
             mirror->MessageHeight = mirror->MessageHeight / factor;
             mirror->CanvasTime()->setTop(
-                int(truncToInt64((double(mirror->Height()) - mirror->TimeHeight * 2.0) / 2.0)));
+                DisplayLayout::truncate((double(mirror->Height()) - mirror->TimeHeight * 2.0) / 2.0));
         }
     }
 

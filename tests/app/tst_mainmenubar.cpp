@@ -85,7 +85,6 @@ private slots:
     {
         MainMenuBar bar(MainMenuBar::Platform::Windows);
         bar.Constructor();
-        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
         QTimer::singleShot(0, bar.FindItem(QStringLiteral("FileQuit"))->action(), &QAction::trigger);
         QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(2); });
         QCOMPARE(QCoreApplication::exec(), 0);
