@@ -100,10 +100,16 @@ void ContainerView::CanvasTime_Paint(Canvas *, Graphics *g)
         g->TextSize = widthLimitedSize(g->TextSize, TimeWidth, width);
 
         const qint64 lineCount = messageLineCount(Message);
+        // The size is settled: one line height serves every line, and a line
+        // that can't reach the canvas isn't measured. A long message has
+        // thousands of lines, most of them off the canvas.
+        const int height = lineHeight(*g);
         for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
             const QString &line = wrapped.lines.at(i);
+            const int y = messageBaseline(i, height, lineCount, MessageHeight, TimeHeight);
+            if (!g->ReachesSurface(line, y))
+                continue;
             const int x = centredLeft(TimeWidth, g->StringWidth(line));
-            const int y = messageBaseline(i, lineHeight(*g), lineCount, MessageHeight, TimeHeight);
             g->DrawString(line, x, y);
         }
     }

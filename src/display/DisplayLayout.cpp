@@ -66,19 +66,22 @@ WrappedMessage wrapMessage(const QString &message, int lineHeight)
 
     WrappedMessage result;
     result.blockHeight = lineHeight;
-    // Positions count characters, so work on code points.
-    std::u32string rest = m.toStdU32String();
-    while (qint64(rest.size()) > wrapColumn) {
-        const size_t blank = rest.find(U' ', size_t(wrapColumn - 1));
+    // Positions count characters, so work on code points. The rest of the
+    // message starts at an offset: cutting it off the front every line would
+    // make a long message cost the square of its length.
+    const std::u32string text = m.toStdU32String();
+    size_t start = 0;
+    while (qint64(text.size() - start) > wrapColumn) {
+        const size_t blank = text.find(U' ', start + size_t(wrapColumn - 1));
         if (blank == std::u32string::npos)
             break;
-        const QString line = QString::fromStdU32String(rest.substr(0, blank));
+        const QString line = QString::fromStdU32String(text.substr(start, blank - start));
         result.joined += line + QLatin1Char('\n');
         result.lines.append(line);
-        rest.erase(0, blank + 1);
+        start = blank + 1;
         result.blockHeight = truncToInt64(double(lineHeight) * 1.5 + double(result.blockHeight));
     }
-    const QString last = QString::fromStdU32String(rest);
+    const QString last = QString::fromStdU32String(text.substr(start));
     result.joined += last;
     result.lines.append(last);
     return result;

@@ -36,6 +36,11 @@ void ContainerControl::raiseOpen()
     m_host.openControls();
     m_open = true;
     guardedCall([this] { Event_Open(); });
+    // Read once the panel and its controls have set it. A panel that doesn't
+    // erase has nothing painted beneath it: on a full-screen display that
+    // spares a fill of the whole screen every second. One with a back
+    // colour paints that colour itself.
+    setAttribute(Qt::WA_OpaquePaintEvent, !EraseBackground && !autoFillBackground());
 }
 
 void ContainerControl::resizeEvent(QResizeEvent *event)

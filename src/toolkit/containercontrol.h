@@ -24,6 +24,8 @@ public:
     void setDesignSize(int width, int height);
     void setBackColor(bool hasBackColor, const QColor &color = Qt::white);
     bool DoubleBuffer = false;
+    // Whether what lies beneath is painted before the panel paints; taken
+    // when the panel opens.
     bool EraseBackground = true;
 
     virtual void Event_Open() {}

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,8 +28,12 @@ QStringList splitLines(const QString &text)
 constexpr qreal largeGlyphPixels = 64.0;
 // Positions are kept to 1/64 pixel, as Qt lays out text.
 constexpr int subpixelSteps = 64;
-// In KiB: room for a 4K clock's glyphs at a few positions each.
-constexpr int glyphCacheKiB = 32 * 1024;
+// Room for a 4K clock's glyphs at a few positions each.
+constexpr qsizetype glyphCacheBytes = 32 * 1024 * 1024;
+// A glyph not drawn in this many big-text lines (some minutes of a clock)
+// is let go, so that what is kept follows what is on screen and a day of
+// changing texts doesn't pile up images.
+constexpr quint64 glyphUnusedLines = 2048;
 
 // A big glyph filled once: its image and where the image's corner lies from
 // the glyph's whole-pixel position. A glyph without an outline (a colour
@@ -40,9 +45,72 @@ struct GlyphImage
     bool outline = true;
 };
 
-QCache<QString, GlyphImage> &glyphImages()
+class GlyphImages
 {
-    static QCache<QString, GlyphImage> cache(glyphCacheKiB);
+public:
+    const GlyphImage *find(const QString &key)
+    {
+        const auto it = m_entries.find(key);
+        if (it == m_entries.end())
+            return nullptr;
+        it->lastLine = m_lines;
+        return &it->glyph;
+    }
+
+    void insert(const QString &key, const GlyphImage &glyph)
+    {
+        const qsizetype bytes = glyph.image.sizeInBytes();
+        // One too big to keep is drawn this once.
+        if (bytes > glyphCacheBytes)
+            return;
+        while (m_bytes + bytes > glyphCacheBytes && !m_entries.isEmpty())
+            dropLeastRecent();
+        m_entries.insert(key, Entry{glyph, m_lines});
+        m_bytes += bytes;
+    }
+
+    // Called once per line drawn.
+    void lineDrawn()
+    {
+        ++m_lines;
+        if (m_lines % 256 != 0)
+            return;
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (m_lines - it->lastLine > glyphUnusedLines) {
+                m_bytes -= it->glyph.image.sizeInBytes();
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    struct Entry
+    {
+        GlyphImage glyph;
+        quint64 lastLine;
+    };
+
+    void dropLeastRecent()
+    {
+        auto oldest = m_entries.begin();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->lastLine < oldest->lastLine)
+                oldest = it;
+        }
+        m_bytes -= oldest->glyph.image.sizeInBytes();
+        m_entries.erase(oldest);
+    }
+
+    QHash<QString, Entry> m_entries;
+    qsizetype m_bytes = 0;
+    quint64 m_lines = 0;
+};
+
+GlyphImages &glyphImages()
+{
+    static GlyphImages cache;
     return cache;
 }
 
@@ -114,7 +182,8 @@ bool drawLargeText(QPainter *painter, const QColor &colour, const QString &line,
             return false;
     }
 
-    QCache<QString, GlyphImage> &cache = glyphImages();
+    GlyphImages &cache = glyphImages();
+    cache.lineDrawn();
     for (const QGlyphRun &run : runs) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -128,16 +197,12 @@ bool drawLargeText(QPainter *painter, const QColor &colour, const QString &line,
             const int fy = int(y64 - qint64(whole.y()) * subpixelSteps);
 
             const QString key = glyphKey(raw, glyphs.at(i), fx, fy, colour.rgba());
-            const GlyphImage *cached = cache.object(key);
+            const GlyphImage *cached = cache.find(key);
             const GlyphImage glyph =
                 cached ? *cached
                        : renderGlyph(raw, glyphs.at(i), QPointF(qreal(fx) / subpixelSteps, qreal(fy) / subpixelSteps), colour);
-            if (!cached) {
-                const qsizetype kib = glyph.image.sizeInBytes() / 1024 + 1;
-                // One too big for the cache is drawn this once.
-                if (kib <= glyphCacheKiB)
-                    cache.insert(key, new GlyphImage(glyph), kib);
-            }
+            if (!cached)
+                cache.insert(key, glyph);
             if (!glyph.outline) {
                 QGlyphRun single;
                 single.setRawFont(raw);
@@ -151,11 +216,52 @@ bool drawLargeText(QPainter *painter, const QColor &colour, const QString &line,
     }
     return true;
 }
+// Measuring shapes the whole text, and a display measures its message in the
+// same font every second: long texts keep their measures. Short ones are
+// cheap to measure and, like the time, change.
+constexpr qsizetype longText = 256;
+constexpr int measuresKiB = 4 * 1024;
+
+QCache<QString, double> &measures()
+{
+    static QCache<QString, double> cache(measuresKiB);
+    return cache;
+}
+
+void keepMeasure(const QString &key, double value)
+{
+    measures().insert(key, new double(value), int(key.size() * sizeof(QChar) / 1024 + 1));
+}
+
+// A line wholly above or below the surface draws nothing. The margin of a
+// line's spacing takes in accents and tails beyond the ascent and descent.
+bool lineReaches(const QFontMetricsF &metrics, double baseline, int surfaceHeight)
+{
+    return baseline + metrics.descent() + metrics.lineSpacing() >= 0.0 &&
+           baseline - metrics.ascent() - metrics.lineSpacing() <= surfaceHeight;
+}
+
+QString measureKey(QChar kind, const QFont &font, const QPaintDevice *device, int wrapWidth, const QString &text)
+{
+    return kind + font.key() + QLatin1Char('|') + QString::number(device->logicalDpiX()) + QLatin1Char('|') +
+           QString::number(device->logicalDpiY()) + QLatin1Char('|') + QString::number(wrapWidth) + QLatin1Char('|') + text;
+}
+
 } // namespace
 
 Graphics::Graphics(QPainter *painter, int width, int height)
     : m_painter(painter), m_width(width), m_height(height)
 {
+}
+
+const Graphics::Text &Graphics::textState() const
+{
+    if (!m_text || m_text->font != TextFont || m_text->size != TextSize || m_text->bold != Bold ||
+        m_text->italic != Italic) {
+        const QFont font = currentFont();
+        m_text.emplace(Text{TextFont, TextSize, Bold, Italic, font, QFontMetricsF(font, m_painter->device())});
+    }
+    return *m_text;
 }
 
 QFont Graphics::currentFont() const
@@ -179,27 +285,46 @@ void Graphics::DrawString(const QString &text, int x, int y)
 {
     if (TextSize <= 0.0f || text.isEmpty())
         return;
-    const QFont font = currentFont();
-    m_painter->setFont(font);
+    const Text &current = textState();
+    const QFontMetricsF &metrics = current.metrics;
+    m_painter->setFont(current.qfont);
     m_painter->setPen(ForeColor);
-    const QFontMetricsF metrics(font, m_painter->device());
     const QStringList lines = splitLines(text);
     for (int i = 0; i < lines.size(); ++i) {
         const QPointF baseline(x, y + i * metrics.lineSpacing());
+        if (!lineReaches(metrics, baseline.y(), m_height))
+            continue;
         if (metrics.height() < largeGlyphPixels ||
             !drawLargeText(m_painter, ForeColor, lines.at(i), baseline))
             m_painter->drawText(baseline, lines.at(i));
     }
 }
 
+bool Graphics::ReachesSurface(const QString &text, int y) const
+{
+    if (TextSize <= 0.0f || text.isEmpty())
+        return false;
+    const QFontMetricsF &metrics = textState().metrics;
+    const qsizetype lines = splitLines(text).size();
+    return lineReaches(metrics, y, m_height) || lineReaches(metrics, y + (lines - 1) * metrics.lineSpacing(), m_height) ||
+           (y < 0 && y + (lines - 1) * metrics.lineSpacing() > m_height);
+}
+
 double Graphics::StringWidth(const QString &text) const
 {
     if (TextSize <= 0.0f)
         return 0.0;
-    const QFontMetricsF metrics(currentFont(), m_painter->device());
+    const Text &current = textState();
+    const bool keep = text.size() >= longText;
+    const QString key = keep ? measureKey(QLatin1Char('w'), current.qfont, m_painter->device(), 0, text) : QString();
+    if (const double *known = keep ? measures().object(key) : nullptr)
+        return *known;
+    const QFontMetricsF &metrics = current.metrics;
     double widest = 0.0;
     for (const QString &line : splitLines(text))
         widest = qMax(widest, metrics.horizontalAdvance(line));
+    if (keep)
+        keepMeasure(key, widest);
     return widest;
 }
 
@@ -207,7 +332,16 @@ int Graphics::StringHeight(const QString &text, int wrapWidth) const
 {
     if (TextSize <= 0.0f)
         return 0;
-    const QFontMetricsF metrics(currentFont(), m_painter->device());
+    const Text &current = textState();
+    const bool keep = text.size() >= longText;
+    const QString key =
+        keep ? measureKey(QLatin1Char('h'), current.qfont, m_painter->device(), wrapWidth, text) : QString();
+    if (const double *known = keep ? measures().object(key) : nullptr)
+        return int(*known);
+    const QFontMetricsF &metrics = current.metrics;
     const QRectF box = metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e9), Qt::TextWordWrap, text);
-    return qCeil(box.height());
+    const int height = qCeil(box.height());
+    if (keep)
+        keepMeasure(key, height);
+    return height;
 }

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <optional>
 #include <QString>
 
 class QPainter;
@@ -24,7 +26,11 @@ public:
 
     void FillRect(int left, int top, int width, int height);
     // Draws at a baseline; a text that holds line breaks goes on below.
+    // Lines that can't reach the surface aren't drawn.
     void DrawString(const QString &text, int x, int y);
+    // Whether any line of the text drawn at this baseline can fall on the
+    // surface.
+    bool ReachesSurface(const QString &text, int y) const;
     // The width of the widest line of the text.
     double StringWidth(const QString &text) const;
     // The height of the text wrapped at the given width, in whole pixels.
@@ -33,7 +39,21 @@ public:
     QFont currentFont() const;
 
 private:
+    // The font and its metrics for the text settings as they stand, made
+    // again only when a setting changes: a paint measures many lines.
+    struct Text
+    {
+        QString font;
+        float size;
+        bool bold;
+        bool italic;
+        QFont qfont;
+        QFontMetricsF metrics;
+    };
+    const Text &textState() const;
+
     QPainter *m_painter;
     int m_width;
     int m_height;
+    mutable std::optional<Text> m_text;
 };
