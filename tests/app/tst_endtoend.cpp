@@ -135,6 +135,8 @@ void TestEndToEnd::showsStoredSettingsAndSaves()
                                                   {"COLORTIME", "Yellow"},
                                                   {"DISPLAYINGCOUNTDOWN", "True"},
                                                   {"DISPLAYINGTIME", "False"},
+                                                  // Hours, minutes and seconds: a new text every tick.
+                                                  {"FORMAT", "3"},
                                                   {"MESSAGE", "Welcome"}};
         for (const auto &[key, value] : rows) {
             q.prepare(QStringLiteral("INSERT INTO tblPreferences (key,value) VALUES (?,?)"));
@@ -159,14 +161,15 @@ void TestEndToEnd::showsStoredSettingsAndSaves()
     QCOMPARE(presenter.rect.size(), QSize(472, 344));
     QVERIFY(producer.rect.width() >= 800 && producer.rect.height() >= 520);
 
-    // Let it tick: the Presenter window copies the restored mirror.
-    QTest::qWait(2500);
-    QVERIFY(program.state() == QProcess::Running);
-    QImage shot = screenshot();
-    QVERIFY(!shot.isNull());
+    // Let it tick: at its first tick the Presenter window copies the
+    // restored mirror.
     const QRect p = presenter.rect;
-    QCOMPARE(QColor(shot.pixel(p.left() + 2, p.top() + 2)), QColor(128, 0, 0));
-    QCOMPARE(QColor(shot.pixel(p.right() - 2, p.bottom() - 2)), QColor(128, 0, 0));
+    const QColor maroon(128, 0, 0);
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot(), !shot.isNull() && QColor(shot.pixel(p.left() + 2, p.top() + 2)) == maroon),
+                             10000);
+    QVERIFY(program.state() == QProcess::Running);
+    QCOMPARE(QColor(shot.pixel(p.right() - 2, p.bottom() - 2)), maroon);
     int yellow = 0;
     int white = 0;
     for (int y = p.top(); y <= p.bottom(); ++y) {
@@ -181,6 +184,10 @@ void TestEndToEnd::showsStoredSettingsAndSaves()
     }
     QVERIFY2(yellow > 200, "the countdown is drawn in the stored time colour");
     QVERIFY2(white > 50, "the message is drawn in white");
+
+    // The countdown runs: a later capture of the time area differs.
+    const QRect timeArea(p.left(), p.top(), p.width(), p.height() / 2);
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot().copy(timeArea) != shot.copy(timeArea), 5000);
 
     // Save: the button sits 602, 480 in the producer panel, which fills the
     // window's content at its bottom.

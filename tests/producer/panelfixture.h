@@ -2,9 +2,12 @@
 
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
+#include "producer/WindowProducer.h"
 #include "support/testsupport.h"
 #include "toolkit/clock.h"
 #include "toolkit/date.h"
+
+#include <QApplication>
 
 #include <memory>
 
@@ -38,6 +41,28 @@ inline std::unique_ptr<ContainerProducer> refreshedPanel()
     auto panel = openedPanel();
     panel->TimeRefresh();
     return panel;
+}
+
+// Closes every window and lets it go, as each test ends.
+inline void closeWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Opens the program's windows as start-up does.
+inline ContainerProducer *openPanel()
+{
+    return WindowProducer::Instance()->ContainerProducer1();
+}
+
+// The Producer window with its clock stopped, so that only the test ticks.
+inline WindowProducer *stoppedProducer()
+{
+    WindowProducer *window = WindowProducer::Instance();
+    window->TimerClock()->setMode(Timer::ModeOff);
+    return window;
 }
 
 inline bool mirrorInPlace(const ContainerProducer &panel)

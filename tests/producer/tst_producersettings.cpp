@@ -3,12 +3,16 @@
 #include "display/pixels.h"
 #include "producer/ContainerProducer.h"
 #include "producer/WindowProducer.h"
+#include "producer/panelfixture.h"
 #include "settings/classPreferences.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QtTest>
+
+using PanelFixture::closeWindows;
+using PanelFixture::openPanel;
 
 namespace {
 
@@ -18,19 +22,6 @@ void removeStore()
 {
     QDir(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(identifier))
         .removeRecursively();
-}
-
-void closeWindows()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Opens the program's windows as start-up does.
-ContainerProducer *openPanel()
-{
-    return WindowProducer::Instance()->ContainerProducer1();
 }
 
 // One clock tick, which also ends the opening guard.

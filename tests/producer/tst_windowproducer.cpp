@@ -10,23 +10,6 @@ using namespace PanelFixture;
 
 namespace {
 
-void closeAll()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Window *>(w); window && !window->isClosed())
-            window->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The Producer window with its clock stopped, so that only the test ticks.
-WindowProducer *producer()
-{
-    WindowProducer *window = WindowProducer::Instance();
-    window->TimerClock()->setMode(Timer::ModeOff);
-    return window;
-}
-
 // All seventeen significant digits: QCOMPARE on doubles forgives the last
 // ones, and the fitting must match to the last digit.
 QString digits(double value)
@@ -56,7 +39,7 @@ private slots:
     }
     void cleanup()
     {
-        closeAll();
+        closeWindows();
         QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n')));
     }
 
@@ -102,7 +85,7 @@ void TestWindowProducer::opensWithItsDesign()
 
 void TestWindowProducer::openStampsTwoReadingsAndShowsPresenter()
 {
-    WindowProducer *window = producer();
+    WindowProducer *window = stoppedProducer();
     QVERIFY(window->TimeCurrent);
     QVERIFY(window->ContainerProducer1()->TimeCurrent);
     QVERIFY(window->TimeCurrent != window->ContainerProducer1()->TimeCurrent);
@@ -113,7 +96,7 @@ void TestWindowProducer::openStampsTwoReadingsAndShowsPresenter()
 
 void TestWindowProducer::tickSharesOneDateAndUpdatesPresenter()
 {
-    WindowProducer *window = producer();
+    WindowProducer *window = stoppedProducer();
     ContainerProducer *panel = window->ContainerProducer1();
     TestSupport::advance(1000);
     window->TimerClock_Action(window->TimerClock());
@@ -145,7 +128,7 @@ void TestWindowProducer::tickSharesOneDateAndUpdatesPresenter()
 
 void TestWindowProducer::tickBringsUpAMissingPresenter()
 {
-    WindowProducer *window = producer();
+    WindowProducer *window = stoppedProducer();
     WindowPresenter::Instance()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->TimerClock_Action(window->TimerClock());
@@ -154,7 +137,7 @@ void TestWindowProducer::tickBringsUpAMissingPresenter()
 
 void TestWindowProducer::applyBringsTheMirrorBackAndRearms()
 {
-    WindowProducer *window = producer();
+    WindowProducer *window = stoppedProducer();
     window->TimerClock_Action(window->TimerClock());
     ContainerProducer *panel = window->ContainerProducer1();
     CheckBox *box = panel->CheckBoxPreview();
@@ -183,7 +166,7 @@ void TestWindowProducer::applyBringsTheMirrorBackAndRearms()
 
 void TestWindowProducer::menuItemsByName()
 {
-    WindowProducer *window = producer();
+    WindowProducer *window = stoppedProducer();
     const std::pair<MenuItem *, const char *> items[] = {
         {window->EditMenu(), "EditMenu"},         {window->EditSelectAll(), "EditSelectAll"},
         {window->EditSeparator2(), "EditSeparator2"}, {window->EditClear(), "EditClear"},
@@ -229,7 +212,7 @@ void TestWindowProducer::updateRatioFitsToPresenter()
     QFETCH(QString, timeHeight);
     QFETCH(QPoint, canvas);
 
-    WindowProducer *window = producer();
+    WindowProducer *window = stoppedProducer();
     ContainerView *mirror = window->ContainerProducer1()->ContainerView1();
     ContainerView *preview = window->ContainerProducer1()->ContainerPreview();
     QCOMPARE(mirror->size(), QSize(472, 345));
@@ -250,7 +233,7 @@ void TestWindowProducer::updateRatioFitsToPresenter()
 
 void TestWindowProducer::updateRatioWithZeroSizeOnlyResets()
 {
-    WindowProducer *window = producer();
+    WindowProducer *window = stoppedProducer();
     ContainerView *mirror = window->ContainerProducer1()->ContainerView1();
     ContainerView *preview = window->ContainerProducer1()->ContainerPreview();
     resizePresenter(1920, 1080);
@@ -270,7 +253,7 @@ void TestWindowProducer::updateRatioWithZeroSizeOnlyResets()
 
 void TestWindowProducer::resizingTheWindowRefits()
 {
-    WindowProducer *window = producer();
+    WindowProducer *window = stoppedProducer();
     ContainerView *mirror = window->ContainerProducer1()->ContainerView1();
     resizePresenter(1920, 1080);
     window->setWidth(1000);

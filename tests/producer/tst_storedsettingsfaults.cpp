@@ -1,0 +1,764 @@
+// Opening the producer panel on a preferences file that is broken, read-only,
+// out of reach or full of values Save never writes: nothing on disk is lost
+// and the program keeps working.
+#include "display/ColorNames.h"
+#include "display/ContainerView.h"
+#include "display/WindowPresenter.h"
+#include "producer/ContainerProducer.h"
+#include "producer/WindowProducer.h"
+#include "producer/panelfixture.h"
+#include "settings/classPreferences.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <limits>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+using PanelFixture::closeWindows;
+using PanelFixture::openPanel;
+
+namespace {
+
+const QString identifier = QStringLiteral("com.orrinvale.tavolin");
+
+using Rows = QList<QStringList>;
+
+QString dataLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString folderPath()
+{
+    return QDir(dataLocation()).filePath(identifier);
+}
+
+QString filePath()
+{
+    return QDir(folderPath()).filePath(identifier + QStringLiteral(".preferences"));
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList folderEntries()
+{
+    return QDir(folderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Runs statements on the file through a connection of the test's own, each
+// with its bound values; gives the rows of the last one. A failure comes back
+// as a single row naming it.
+Rows onFile(const QList<QPair<QString, QVariantList>> &statements)
+{
+    static int counter = 0;
+    const QString name = QStringLiteral("fixture-%1").arg(++counter);
+    Rows rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(filePath());
+        QString failure;
+        if (!db.open())
+            failure = QStringLiteral("cannot open: ") + db.lastError().text();
+        QSqlQuery query(db);
+        for (const auto &[sql, values] : statements) {
+            if (!failure.isEmpty())
+                break;
+            query.prepare(sql);
+            for (const QVariant &value : values)
+                query.addBindValue(value);
+            if (!query.exec())
+                failure = sql + QStringLiteral(": ") + query.lastError().text();
+        }
+        while (failure.isEmpty() && query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << query.value(i).toString();
+            rows << row;
+        }
+        if (!failure.isEmpty())
+            rows = {{failure}};
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+const QString tableStatement = QStringLiteral(
+    "CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
+
+// A row another version of the program might have left; nothing may lose it.
+const QStringList foreignRow{QStringLiteral("NOTE"), QStringLiteral("kept by another version")};
+
+// A preferences file as a later run finds it, with the given rows.
+bool seedFile(const QList<QPair<QString, QVariant>> &rows)
+{
+    if (!QDir().mkpath(folderPath()))
+        return false;
+    QList<QPair<QString, QVariantList>> statements{{tableStatement, {}}};
+    for (const auto &[key, value] : rows)
+        statements.append({QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES (?, ?)"), {key, value}});
+    statements.append(
+        {QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES (?, ?)"), {foreignRow[0], foreignRow[1]}});
+    return onFile(statements).isEmpty();
+}
+
+Rows storedRows()
+{
+    return onFile({{QStringLiteral("SELECT key, value FROM tblPreferences ORDER BY id"), {}}});
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool refusesWrites(const QString &path)
+{
+    QFile file(path);
+    return !file.open(QIODevice::ReadWrite);
+}
+
+// The file whose immutable flag a test set, so that cleanup can clear it.
+QString &immutableFile()
+{
+    static QString path;
+    return path;
+}
+
+bool setImmutable(const QString &path, bool on)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(on);
+    return false;
+#endif
+}
+
+// Read-only permission bits; where they don't bind (root ignores them), the
+// immutable flag as well. False when the file still takes writes.
+bool makeUnwritable(const QString &path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (refusesWrites(path))
+        return true;
+    if (setImmutable(path, true))
+        immutableFile() = path;
+    return refusesWrites(path);
+}
+
+void makeWritableAgain()
+{
+    if (!immutableFile().isEmpty()) {
+        setImmutable(immutableFile(), false);
+        immutableFile().clear();
+    }
+    if (QFileInfo(filePath()).isFile())
+        QFile::setPermissions(filePath(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Marks an SQLite file as written by a later format (the write version in its
+// header above 2), which SQLite opens for reading only, whoever runs it.
+bool markFormatReadOnly(const QString &path)
+{
+    QByteArray bytes = bytesOf(path);
+    if (bytes.size() < 100 || !bytes.startsWith("SQLite format 3"))
+        return false;
+    bytes[18] = 3;
+    return writeFile(path, bytes);
+}
+
+// Paths a test put in the way of the data folder, removed again in cleanup.
+QStringList &blockers()
+{
+    static QStringList paths;
+    return paths;
+}
+
+void removeStore()
+{
+    makeWritableAgain();
+    for (const QString &path : blockers()) {
+        if (QFileInfo(path).isDir())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+    blockers().clear();
+    const QFileInfo folder(folderPath());
+    if (folder.isDir())
+        QDir(folderPath()).removeRecursively();
+    else if (folder.exists())
+        QFile::remove(folderPath());
+}
+
+void tick()
+{
+    TestSupport::advance(1000);
+    WindowProducer::Instance()->TimerClock_Action(WindowProducer::Instance()->TimerClock());
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The twelve stored settings and how their controls take them.
+enum class Kind { ColourName, Boolean, RowIndex, Text };
+
+struct Setting
+{
+    QString key;
+    Kind kind;
+    // A value Save could have written, as the control shows it.
+    QString good;
+};
+
+const QList<Setting> &settings()
+{
+    static const QList<Setting> list{
+        {QStringLiteral("colorbackground"), Kind::ColourName, QStringLiteral("Maroon")},
+        {QStringLiteral("colormessage"), Kind::ColourName, QStringLiteral("Yellow")},
+        {QStringLiteral("colortime"), Kind::ColourName, QStringLiteral("Aqua")},
+        {QStringLiteral("displayingcountdown"), Kind::Boolean, QStringLiteral("True")},
+        {QStringLiteral("displayingtime"), Kind::Boolean, QStringLiteral("False")},
+        {QStringLiteral("format"), Kind::RowIndex, QStringLiteral("2")},
+        {QStringLiteral("message"), Kind::Text, QStringLiteral("Keynote in the main hall")},
+        {QStringLiteral("warningflash"), Kind::Boolean, QStringLiteral("True")},
+        {QStringLiteral("warningflashtime"), Kind::RowIndex, QStringLiteral("12")},
+        {QStringLiteral("warningcolor"), Kind::Boolean, QStringLiteral("True")},
+        {QStringLiteral("warningcolorcolor"), Kind::ColourName, QStringLiteral("Purple")},
+        {QStringLiteral("warningcolortime"), Kind::RowIndex, QStringLiteral("7")},
+    };
+    return list;
+}
+
+Setting settingNamed(const QString &key)
+{
+    for (const Setting &setting : settings()) {
+        if (setting.key == key)
+            return setting;
+    }
+    return {};
+}
+
+PopupMenu *chooserOf(ContainerProducer *panel, const QString &key)
+{
+    if (key == QLatin1String("colorbackground"))
+        return panel->PopupMenu2();
+    if (key == QLatin1String("colormessage"))
+        return panel->PopupMenu3();
+    if (key == QLatin1String("colortime"))
+        return panel->PopupMenu1();
+    if (key == QLatin1String("format"))
+        return panel->PopupMenuDisplayFormat();
+    if (key == QLatin1String("warningflashtime"))
+        return panel->PopupMenuWarningFlashTime();
+    if (key == QLatin1String("warningcolorcolor"))
+        return panel->PopupMenuWarningColor();
+    if (key == QLatin1String("warningcolortime"))
+        return panel->PopupMenuWarningColorTime();
+    return nullptr;
+}
+
+// What the key's control shows, in the form of Setting::good.
+QString controlState(ContainerProducer *panel, const Setting &setting)
+{
+    const QString &key = setting.key;
+    if (setting.kind == Kind::ColourName)
+        return chooserOf(panel, key)->Text();
+    if (setting.kind == Kind::RowIndex)
+        return QString::number(chooserOf(panel, key)->ListIndex());
+    if (key == QLatin1String("displayingcountdown"))
+        return yesNo(panel->RadioButtonCountdown(0)->Value());
+    if (key == QLatin1String("displayingtime"))
+        return yesNo(panel->RadioButtonCountdown(1)->Value());
+    if (key == QLatin1String("warningflash"))
+        return yesNo(panel->CheckBoxWarningFlash()->Value());
+    if (key == QLatin1String("warningcolor"))
+        return yesNo(panel->CheckBoxWarningColor()->Value());
+    return panel->TextAreaMessage()->Text();
+}
+
+QStringList controlStates(ContainerProducer *panel)
+{
+    QStringList states;
+    for (const Setting &setting : settings())
+        states << setting.key + QLatin1Char('=') + controlState(panel, setting);
+    return states;
+}
+
+// The panel property and the display fields the restore writes for a key.
+QStringList restoredFields(ContainerProducer *panel, const QString &key)
+{
+    const ContainerView *mirror = panel->ContainerView1();
+    const ContainerView *preview = panel->ContainerPreview();
+    const auto n = [](qint64 value) { return QString::number(value); };
+    if (key == QLatin1String("colorbackground"))
+        return {panel->ColorBackground, mirror->ColorBackground, preview->ColorBackground};
+    if (key == QLatin1String("colormessage"))
+        return {panel->ColorMessage, mirror->ColorMessage, preview->ColorMessage};
+    if (key == QLatin1String("colortime"))
+        return {panel->ColorTime, mirror->ColorTime, preview->ColorTime};
+    if (key == QLatin1String("displayingcountdown"))
+        return {yesNo(panel->DisplayingCountdown), yesNo(mirror->DisplayingCountdown),
+                yesNo(preview->DisplayingCountdown)};
+    if (key == QLatin1String("displayingtime"))
+        return {yesNo(panel->DisplayingTime), yesNo(mirror->DisplayingTime), yesNo(preview->DisplayingTime)};
+    if (key == QLatin1String("format"))
+        return {n(panel->format), n(mirror->format), n(preview->format)};
+    if (key == QLatin1String("message"))
+        return {panel->Message, mirror->Message, preview->Message};
+    if (key == QLatin1String("warningflash"))
+        return {yesNo(mirror->Flashing), yesNo(preview->Flashing)};
+    if (key == QLatin1String("warningflashtime"))
+        return {n(mirror->warningflashingtime), n(preview->warningflashingtime)};
+    if (key == QLatin1String("warningcolor"))
+        return {yesNo(mirror->warning), yesNo(preview->warning)};
+    if (key == QLatin1String("warningcolorcolor"))
+        return {mirror->warningcolor, preview->warningcolor};
+    return {n(mirror->warningcolortime), n(preview->warningcolortime)};
+}
+
+QString choosersOutOfRange(ContainerProducer *panel)
+{
+    QStringList bad;
+    for (const PopupMenu *menu : panel->findChildren<PopupMenu *>()) {
+        if (menu->ListIndex() < 0 || menu->ListIndex() >= menu->ListCount())
+            bad << menu->objectName() + QLatin1Char(':') + QString::number(menu->ListIndex());
+    }
+    return bad.join(QLatin1Char(' '));
+}
+
+int pixelsOf(const QImage &image, const QColor &colour)
+{
+    const QRgb wanted = colour.rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            n += line[x] == wanted ? 1 : 0;
+    }
+    return n;
+}
+
+// The program goes on: a tick, Apply and another tick run without an
+// exception, Apply puts the choosers on the Presenter window, and that window
+// paints its background.
+void checkStillWorks(ContainerProducer *panel)
+{
+    QVERIFY_THROWS_NO_EXCEPTION(tick());
+    QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonApply_Action(panel->PushButtonApply()));
+    QVERIFY_THROWS_NO_EXCEPTION(tick());
+
+    const ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
+    QCOMPARE(presented->ColorBackground, panel->PopupMenu2()->Text());
+    QCOMPARE(presented->ColorMessage, panel->PopupMenu3()->Text());
+    QCOMPARE(presented->ColorTime, panel->PopupMenu1()->Text());
+    QCOMPARE(presented->format, qint64(panel->PopupMenuDisplayFormat()->ListIndex()));
+    QCOMPARE(presented->Message, panel->TextAreaMessage()->Text());
+    QCOMPARE(presented->DisplayingCountdown, panel->RadioButtonCountdown(0)->Value());
+    QCOMPARE(presented->DisplayingTime, panel->RadioButtonCountdown(1)->Value());
+    QCOMPARE(presented->warning, panel->CheckBoxWarningColor()->Value());
+    QCOMPARE(presented->Flashing, panel->CheckBoxWarningFlash()->Value());
+    QCOMPARE(presented->TimeStop, panel->TimeStop);
+
+    WindowPresenter *presenter = WindowPresenter::Instance();
+    const QImage image = presenter->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), presenter->size());
+    const QColor background = ColorNames::colorOf(presented->ColorBackground, ColorNames::fallbackBackground);
+    QVERIFY2(pixelsOf(image, background) > image.width() * image.height() / 2,
+             qPrintable(background.name() + QStringLiteral(" does not fill the window")));
+}
+
+QStringList times(int count, const QString &text)
+{
+    return QStringList(count, text);
+}
+
+// Texts the store shows for a broken file.
+const QString notADatabase = QStringLiteral("file is not a database");
+const QString noTable = QStringLiteral("no such table: tblPreferences");
+const QString readOnly = QStringLiteral("attempt to write a readonly database");
+
+enum class Broken { TextFile, ShortTextFile, EmptyFile, NoTable };
+enum class Lock { PermissionBits, FormatVersion };
+enum class Blocked { ParentOfDataFolder, DataFolder, ApplicationFolder, PreferencesFile };
+
+constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
+
+} // namespace
+
+Q_DECLARE_METATYPE(Broken)
+Q_DECLARE_METATYPE(Lock)
+Q_DECLARE_METATYPE(Blocked)
+
+class TestStoredSettingsFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::init(); }
+    void init()
+    {
+        TestSupport::clearMessages();
+        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
+        removeStore();
+    }
+    void cleanup()
+    {
+        closeWindows();
+        removeStore();
+        // Every store has given back its connection.
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    }
+
+    void unreadableFileIsLeftAsItIs_data();
+    void unreadableFileIsLeftAsItIs();
+    void readOnlyFileRestoresAndSaveWritesNothing_data();
+    void readOnlyFileRestoresAndSaveWritesNothing();
+    void unreachableFileSavesNothing_data();
+    void unreachableFileSavesNothing();
+    void badStoredValueLeavesAUsablePanel_data();
+    void badStoredValueLeavesAUsablePanel();
+};
+
+void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs_data()
+{
+    QTest::addColumn<Broken>("broken");
+    QTest::addColumn<QString>("databaseText");
+
+    QTest::newRow("text file") << Broken::TextFile << notADatabase;
+    // Shorter than an SQLite header.
+    QTest::newRow("short text file") << Broken::ShortTextFile << notADatabase;
+    // SQLite takes an empty file for an empty database.
+    QTest::newRow("empty file") << Broken::EmptyFile << noTable;
+    QTest::newRow("database without the table") << Broken::NoTable << noTable;
+}
+
+void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs()
+{
+    QFETCH(Broken, broken);
+    QFETCH(QString, databaseText);
+
+    QVERIFY(QDir().mkpath(folderPath()));
+    switch (broken) {
+    case Broken::TextFile:
+        QVERIFY(writeFile(filePath(), QByteArray("Running order: keynote, panel, close.\n").repeated(60)));
+        break;
+    case Broken::ShortTextFile:
+        QVERIFY(writeFile(filePath(), "notes\n"));
+        break;
+    case Broken::EmptyFile:
+        QVERIFY(writeFile(filePath(), QByteArray()));
+        break;
+    case Broken::NoTable:
+        QCOMPARE(onFile({{QStringLiteral("CREATE TABLE notes(line)"), {}},
+                         {QStringLiteral("INSERT INTO notes VALUES (?)"), {QStringLiteral("keep me")}}}),
+                 Rows());
+        break;
+    }
+    const QByteArray before = bytesOf(filePath());
+
+    ContainerProducer *panel = openPanel();
+    // One box for each of the twelve keys' hasKey; nothing is read after it.
+    QCOMPARE(TestSupport::messages(), times(12, databaseText));
+    QCOMPARE(panel->PopupMenu1()->Text(), QStringLiteral("Blue"));
+    QCOMPARE(panel->PopupMenuDisplayFormat()->ListIndex(), 0);
+    QCOMPARE(panel->PopupMenuWarningColorTime()->ListIndex(), 4);
+    QCOMPARE(panel->TextAreaMessage()->Text(), QStringLiteral("Your Message Goes Here"));
+    QVERIFY(panel->ContainerPreview()->preview); // the Open event ran to its end
+    QCOMPARE(bytesOf(filePath()), before);
+
+    TestSupport::clearMessages();
+    panel->PopupMenu1()->setListIndex(3);
+    checkStillWorks(panel);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(TestSupport::messages(), QStringList());
+
+    // Save: one box per key again, and the file is not replaced or repaired.
+    QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    QCOMPARE(TestSupport::messages(), times(12, databaseText));
+    QCOMPARE(bytesOf(filePath()), before);
+    QCOMPARE(folderEntries(), QStringList{identifier + QStringLiteral(".preferences")});
+    if (broken == Broken::NoTable)
+        QCOMPARE(onFile({{QStringLiteral("SELECT name FROM sqlite_master"), {}}}), (Rows{{"notes"}}));
+}
+
+void TestStoredSettingsFaults::readOnlyFileRestoresAndSaveWritesNothing_data()
+{
+    QTest::addColumn<Lock>("lock");
+
+    QTest::newRow("read-only file") << Lock::PermissionBits;
+    QTest::newRow("format SQLite only reads") << Lock::FormatVersion;
+}
+
+void TestStoredSettingsFaults::readOnlyFileRestoresAndSaveWritesNothing()
+{
+    QFETCH(Lock, lock);
+
+    // Every key but the last: Save then updates eleven rows and inserts one.
+    QList<QPair<QString, QVariant>> rows;
+    for (const Setting &setting : settings().mid(0, 11))
+        rows.append({setting.key.toUpper(), setting.good});
+    QVERIFY(seedFile(rows));
+    if (lock == Lock::PermissionBits) {
+        if (!makeUnwritable(filePath()))
+            QSKIP("This user can write to a file with read-only permissions, and the file can't be made immutable");
+    } else {
+        QVERIFY(markFormatReadOnly(filePath()));
+    }
+    const QByteArray before = bytesOf(filePath());
+
+    ContainerProducer *panel = openPanel();
+    QCOMPARE(TestSupport::messages(), QStringList());
+    QStringList expected;
+    for (const Setting &setting : settings()) {
+        const QString shown = setting.key == QLatin1String("warningcolortime") ? QStringLiteral("4") : setting.good;
+        expected << setting.key + QLatin1Char('=') + shown;
+    }
+    QCOMPARE(controlStates(panel), expected);
+    QCOMPARE(panel->ContainerView1()->ColorBackground, QStringLiteral("Maroon"));
+    QCOMPARE(panel->ContainerView1()->warningflashingtime, qint64(12));
+
+    panel->PopupMenu1()->setListIndex(3);
+    panel->TextAreaMessage()->setText(QStringLiteral("Changed after opening"));
+    checkStillWorks(panel);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(TestSupport::messages(), QStringList());
+
+    // The updates fail without a word; the one insert shows the database's text.
+    QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    QCOMPARE(TestSupport::messages(), QStringList{readOnly});
+    QCOMPARE(bytesOf(filePath()), before);
+    QCOMPARE(folderEntries(), QStringList{identifier + QStringLiteral(".preferences")});
+
+    // Still running, still reading.
+    TestSupport::clearMessages();
+    QVERIFY_THROWS_NO_EXCEPTION(tick());
+    QVERIFY(panel->Preferences->hasKey(QStringLiteral("message")));
+    QCOMPARE(panel->Preferences->getStringValue(QStringLiteral("message"), QString()),
+             QStringLiteral("Keynote in the main hall"));
+    QCOMPARE(TestSupport::messages(), QStringList());
+}
+
+void TestStoredSettingsFaults::unreachableFileSavesNothing_data()
+{
+    QTest::addColumn<Blocked>("blocked");
+    QTest::addColumn<QString>("startMessage");
+
+    const QString creating = QStringLiteral("Error creating preferences file");
+    QTest::newRow("parent of the data folder is a file") << Blocked::ParentOfDataFolder << creating;
+    QTest::newRow("data folder is a file") << Blocked::DataFolder << creating;
+    QTest::newRow("application folder is a file") << Blocked::ApplicationFolder << creating;
+    QTest::newRow("preferences file is a folder") << Blocked::PreferencesFile
+                                                  << QStringLiteral("Error connecting to preferences file");
+}
+
+void TestStoredSettingsFaults::unreachableFileSavesNothing()
+{
+    QFETCH(Blocked, blocked);
+    QFETCH(QString, startMessage);
+
+    QString blocker;
+    switch (blocked) {
+    case Blocked::ParentOfDataFolder:
+        blocker = QFileInfo(dataLocation()).absolutePath();
+        break;
+    case Blocked::DataFolder:
+        blocker = dataLocation();
+        break;
+    case Blocked::ApplicationFolder:
+        blocker = folderPath();
+        break;
+    case Blocked::PreferencesFile:
+        blocker = filePath();
+        break;
+    }
+    // Folders under the test's own home folder.
+    if (QFileInfo(blocker).isDir())
+        QVERIFY(QDir(blocker).removeRecursively());
+    QVERIFY(QDir().mkpath(QFileInfo(blocker).absolutePath()));
+    // The user's own file, in the way or inside the folder in the way.
+    QString kept = blocker;
+    if (blocked == Blocked::PreferencesFile) {
+        QVERIFY(QDir().mkpath(blocker));
+        kept = QDir(blocker).filePath(QStringLiteral("notes.txt"));
+    }
+    const QByteArray content("the user's own notes\n");
+    QVERIFY(writeFile(kept, content));
+    blockers() << kept << blocker;
+
+    ContainerProducer *panel = openPanel();
+    QCOMPARE(TestSupport::messages(), QStringList{startMessage});
+    QVERIFY(panel->Preferences);
+    QCOMPARE(panel->PopupMenu1()->Text(), QStringLiteral("Blue"));
+    QVERIFY(panel->ContainerPreview()->preview);
+
+    TestSupport::clearMessages();
+    panel->PopupMenu2()->setListIndex(11);
+    checkStillWorks(panel);
+    if (QTest::currentTestFailed())
+        return;
+    // Quietly, as every operation is once the start has told the user.
+    QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    QCOMPARE(TestSupport::messages(), QStringList());
+    QVERIFY(!panel->Preferences->hasKey(QStringLiteral("colorbackground")));
+    QCOMPARE(bytesOf(kept), content);
+    QVERIFY(QFileInfo(blocker).isDir() == (blocked == Blocked::PreferencesFile));
+    QVERIFY(!QFileInfo(filePath()).isFile());
+}
+
+void TestStoredSettingsFaults::badStoredValueLeavesAUsablePanel_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored"); // bound as it is: a text, a number, or NULL
+    QTest::addColumn<QString>("asText");
+    QTest::addColumn<qint64>("asInteger");
+    QTest::addColumn<bool>("asBoolean");
+
+    struct Bad
+    {
+        const char *tag;
+        QVariant stored;
+        QString asText;
+        qint64 asInteger;
+        bool asBoolean;
+    };
+    const QList<Bad> values{
+        {"empty", QStringLiteral(""), QStringLiteral(""), 0, false},
+        {"no such colour", QStringLiteral("Chartreuse"), QStringLiteral("Chartreuse"), 0, false},
+        {"-1", QStringLiteral("-1"), QStringLiteral("-1"), -1, false},
+        // An int would take these as row 2.
+        {"2^32 + 2", QStringLiteral("4294967298"), QStringLiteral("4294967298"), 4294967298LL, false},
+        {"-2^32 + 2", QStringLiteral("-4294967294"), QStringLiteral("-4294967294"), -4294967294LL, false},
+        {"beyond 64 bits", QStringLiteral("99999999999999999999"), QStringLiteral("99999999999999999999"),
+         int64Min, false},
+        {"1e308", QStringLiteral("1e308"), QStringLiteral("1e308"), int64Min, false},
+        {"nan", QStringLiteral("nan"), QStringLiteral("nan"), int64Min, false},
+        {"True and a blank", QStringLiteral("True "), QStringLiteral("True "), 0, false},
+        {"yes", QStringLiteral("yes"), QStringLiteral("yes"), 0, false},
+        {"tRUE", QStringLiteral("tRUE"), QStringLiteral("tRUE"), 0, true},
+        {"SQL NULL", QVariant(QMetaType::fromType<QString>()), QString(), 0, false},
+        {"SQL integer 40", QVariant(qlonglong(40)), QStringLiteral("40"), 40, false},
+        // Read back in SQLite's own text for the number.
+        {"SQL real -1e300", QVariant(-1e300), QStringLiteral("-1.0e+300"), int64Min, false},
+    };
+    for (const Setting &setting : settings()) {
+        for (const Bad &bad : values) {
+            QTest::addRow("%s: %s", qPrintable(setting.key), bad.tag)
+                << setting.key << bad.stored << bad.asText << bad.asInteger << bad.asBoolean;
+        }
+    }
+}
+
+void TestStoredSettingsFaults::badStoredValueLeavesAUsablePanel()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, asText);
+    QFETCH(qint64, asInteger);
+    QFETCH(bool, asBoolean);
+
+    // Eleven good values around the bad one: it must not stop the others.
+    QList<QPair<QString, QVariant>> rows;
+    for (const Setting &setting : settings())
+        rows.append({setting.key.toUpper(), setting.key == key ? stored : QVariant(setting.good)});
+    QVERIFY(seedFile(rows));
+
+    ContainerProducer *panel = openPanel();
+    QCOMPARE(TestSupport::messages(), QStringList());
+    QCOMPARE(choosersOutOfRange(panel), QString());
+
+    const Setting bad = settingNamed(key);
+    QStringList expected;
+    for (const Setting &setting : settings()) {
+        QString state = setting.key == key ? controlState(panel, bad) : setting.good;
+        // The two radio buttons are one group: the clock, set second, wins.
+        if (setting.key == QLatin1String("displayingcountdown") && key == QLatin1String("displayingtime") && asBoolean)
+            state = yesNo(false);
+        expected << setting.key + QLatin1Char('=') + state;
+    }
+    QCOMPARE(controlStates(panel), expected);
+
+    QString shown;
+    switch (bad.kind) {
+    case Kind::ColourName:
+        // No bad value names a row: the chooser keeps its first one.
+        QCOMPARE(chooserOf(panel, key)->ListIndex(), 0);
+        shown = chooserOf(panel, key)->Text();
+        break;
+    case Kind::Boolean:
+        shown = yesNo(asBoolean);
+        break;
+    case Kind::RowIndex: {
+        const PopupMenu *chooser = chooserOf(panel, key);
+        const qint64 opening = key == QLatin1String("format") ? 0 : 4;
+        shown = QString::number(asInteger >= 0 && asInteger < chooser->ListCount() ? asInteger : opening);
+        break;
+    }
+    case Kind::Text:
+        shown = asText;
+        break;
+    }
+    QCOMPARE(controlState(panel, bad), shown);
+    // Colour names travel as they are stored; the rest as the control took them.
+    const QString field = bad.kind == Kind::ColourName ? asText : shown;
+    const QStringList fields = restoredFields(panel, key);
+    QCOMPARE(fields, times(fields.size(), field));
+
+    checkStillWorks(panel);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(TestSupport::messages(), QStringList());
+
+    // Save writes what the panel now holds over the bad value, leaving other
+    // rows alone; the next start comes back to the same panel, its fields
+    // agreeing with the control again.
+    QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    const Rows after = storedRows();
+    QCOMPARE(after.size(), 13);
+    QCOMPARE(after.last(), foreignRow);
+    const QStringList states = controlStates(panel);
+    closeWindows();
+    panel = openPanel();
+    QCOMPARE(controlStates(panel), states);
+    const QStringList healed = restoredFields(panel, key);
+    QCOMPARE(healed, times(healed.size(), controlState(panel, bad)));
+    QCOMPARE(TestSupport::messages(), QStringList());
+}
+
+QTEST_MAIN(TestStoredSettingsFaults)
+#include "tst_storedsettingsfaults.moc"
