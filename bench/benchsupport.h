@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// What the benchmarks share: their clocks, the median, and the one line per
+// figure that ./dev bench gathers into its table.
+namespace BenchSupport {
+
+// CPU time of the whole process, every thread, in milliseconds.
+double processCpuMs();
+// A monotonic wall clock in milliseconds.
+double wallMs();
+
+double median(std::vector<double> samples);
+
+struct Figure
+{
+    QString name;
+    QString unit;
+    double median = 0;
+    // The yardstick's median in the same unit; the target then bounds the
+    // ratio median / reference instead of the median itself.
+    double reference = 0;
+    bool hasReference = false;
+    double target = 0;
+};
+
+// Prints the figure's line on standard output; true when it meets its
+// target.
+bool report(const Figure &figure);
+
+// Says what went wrong on standard error; the exit code of a benchmark
+// that could not measure.
+int cannotMeasure(const QString &why);
+
+} // namespace BenchSupport

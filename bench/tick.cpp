@@ -1,0 +1,146 @@
+// What one tick of the Producer window's clock costs at full HD: the
+// refresh of the panel, its displays and the Presenter window, and the
+// paints that follow, in process CPU time.
+#include "benchsupport.h"
+
+#include "display/ContainerView.h"
+#include "display/WindowPresenter.h"
+#include "producer/ContainerProducer.h"
+#include "producer/WindowProducer.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QSet>
+#include <functional>
+
+using namespace BenchSupport;
+
+namespace {
+
+constexpr int ticks = 60;
+constexpr double targetMs = 2.0;
+const QSize presenterSize(1920, 1080);
+
+// Turns the event loop until the condition holds or five seconds pass.
+bool settle(const std::function<bool()> &condition)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// Notes which canvases Qt really paints.
+class PaintWitness : public QObject
+{
+public:
+    QSet<QObject *> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+};
+
+// One tick a second later, with the paints it asks for.
+void tick(WindowProducer *producer)
+{
+    TestSupport::advance(1000);
+    producer->TimerClock_Action(producer->TimerClock());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// The median CPU time of a tick, or a negative value when the ticks don't
+// reach the screens.
+double measure(WindowProducer *producer)
+{
+    Canvas *mirror = producer->ContainerProducer1()->ContainerView1()->CanvasTime();
+    Canvas *presented = WindowPresenter::Instance()->ContainerView1()->CanvasTime();
+    PaintWitness witness;
+    mirror->installEventFilter(&witness);
+    presented->installEventFilter(&witness);
+    tick(producer);
+    mirror->removeEventFilter(&witness);
+    presented->removeEventFilter(&witness);
+    if (!witness.painted.contains(mirror) || !witness.painted.contains(presented))
+        return -1;
+
+    std::vector<double> samples;
+    for (int i = 0; i < ticks; ++i) {
+        const double start = processCpuMs();
+        tick(producer);
+        samples.push_back(processCpuMs() - start);
+    }
+    return median(samples);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The paints land in the offscreen platform's backing store, so the
+    // figure holds no display server's work.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TestSupport::init();
+
+    WindowProducer *producer = WindowProducer::Instance();
+    // Only the benchmark ticks.
+    producer->TimerClock()->setMode(Timer::ModeOff);
+    WindowPresenter *presenter = WindowPresenter::Instance();
+    presenter->setWidth(presenterSize.width());
+    presenter->setHeight(presenterSize.height());
+    ContainerView *presented = presenter->ContainerView1();
+    // The window refits its display once a resize has settled.
+    if (!settle([&] { return presented->CanvasTime()->size() == presenterSize
+                             && presented->TimeWidth == presenterSize.width(); }))
+        return cannotMeasure(QStringLiteral("the Presenter window did not take 1920x1080"));
+
+    ContainerProducer *panel = producer->ContainerProducer1();
+    panel->PushButtonApply()->Push();
+    if (!presented->DisplayingTime)
+        return cannotMeasure(QStringLiteral("after Apply the Presenter window does not show the time"));
+
+    bool met = true;
+    const auto report = [&met](const QString &name, double ms) {
+        Figure figure;
+        figure.name = name;
+        figure.unit = QStringLiteral("ms CPU");
+        figure.median = ms;
+        figure.target = targetMs;
+        met = BenchSupport::report(figure) && met;
+    };
+
+    const double timeOfDay = measure(producer);
+    if (timeOfDay < 0)
+        return cannotMeasure(QStringLiteral("a tick does not paint both the mirror and the Presenter window"));
+    report(QStringLiteral("tick 1920x1080, time of day"), timeOfDay);
+
+    // The countdown with seconds: a text that changes on every tick.
+    PopupMenu *format = panel->PopupMenuDisplayFormat();
+    const int withSeconds = format->findText(QStringLiteral("12:00:00"));
+    if (withSeconds < 0)
+        return cannotMeasure(QStringLiteral("the format chooser has no format with seconds"));
+    panel->RadioButtonCountdown(0)->setValue(true);
+    format->setListIndex(withSeconds);
+    panel->PushButtonApply()->Push();
+    const QString before = presented->CountdownText;
+    tick(producer);
+    if (!presented->DisplayingCountdown || presented->DisplayingTime || presented->CountdownText == before)
+        return cannotMeasure(QStringLiteral("the Presenter window does not count down by the second"));
+    const double countdown = measure(producer);
+    if (countdown < 0)
+        return cannotMeasure(QStringLiteral("a tick does not paint both the mirror and the Presenter window"));
+    report(QStringLiteral("tick 1920x1080, countdown h:mm:ss"), countdown);
+
+    return met ? 0 : 1;
+}

@@ -1,0 +1,88 @@
+#include "support/paintreference.h"
+
+#include "display/ColorNames.h"
+#include "display/ContainerView.h"
+#include "display/DisplayLayout.h"
+#include "toolkit/graphics.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace PaintReference {
+
+void configureCountdown(ContainerView &view, const QSize &size)
+{
+    view.TimeWidth = size.width();
+    view.TimeHeight = size.height() / 2.0;
+    view.MessageHeight = size.height() / 2.0;
+    view.ColorBackground = QStringLiteral("Black");
+    view.ColorTime = QStringLiteral("Lime");
+    view.ColorMessage = QStringLiteral("White");
+    view.DisplayingTime = false;
+    view.DisplayingCountdown = true;
+    view.CountdownText = QStringLiteral("12:34");
+    view.Message = QStringLiteral("Please wrap up your current point and move on to the questions from the audience now");
+    view.preview = true;
+}
+
+void Reference::draw(QPainter &p) const
+{
+    p.fillRect(area, background);
+    for (const Text &t : texts) {
+        p.setFont(t.font);
+        p.setPen(t.colour);
+        p.drawText(t.at, t.text);
+    }
+    for (const QRect &bar : bars)
+        p.fillRect(bar, ColorNames::previewFrame);
+}
+
+Reference plan(const ContainerView &view, QImage &image)
+{
+    using namespace DisplayLayout;
+    QPainter painter(&image);
+    Graphics g(&painter, image.width(), image.height());
+    auto lineHeight = [&g] { return g.StringHeight(lineHeightText, lineHeightWrapWidth); };
+    Reference r;
+    r.background = ColorNames::colorOf(view.ColorBackground, ColorNames::fallbackBackground);
+    r.area = backgroundRect(view.TimeWidth, view.TimeHeight);
+
+    g.TextFont = fontName;
+    g.TextSize = startSize;
+    const QString measure = timeMeasureText(view.CountdownText);
+    g.TextSize = timeHeightFittedSize(g.TextSize, view.TimeHeight, lineHeight());
+    g.TextSize = widthLimitedSize(g.TextSize, view.TimeWidth, g.StringWidth(measure));
+    r.texts.push_back({g.currentFont(), ColorNames::colorOf(view.ColorTime, ColorNames::fallbackTime),
+                       QPoint(centredLeft(view.TimeWidth, g.StringWidth(measure)),
+                              timeBaseline(lineHeight(), view.TimeHeight)),
+                       view.CountdownText});
+
+    g.TextSize = startSize;
+    const WrappedMessage wrapped = wrapMessage(view.Message, lineHeight());
+    g.TextSize = messageHeightFittedSize(g.TextSize, view.MessageHeight, wrapped.blockHeight);
+    g.TextSize = widthLimitedSize(g.TextSize, view.TimeWidth, g.StringWidth(wrapped.joined));
+    for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
+        r.texts.push_back({g.currentFont(), ColorNames::colorOf(view.ColorMessage, ColorNames::fallbackMessage),
+                           QPoint(centredLeft(view.TimeWidth, g.StringWidth(wrapped.lines.at(i))),
+                                  messageBaseline(i, lineHeight(), messageLineCount(view.Message),
+                                                  view.MessageHeight, view.TimeHeight)),
+                           wrapped.lines.at(i)});
+    }
+    r.bars = previewBars(view.TimeWidth, view.TimeHeight);
+    return r;
+}
+
+void paintDisplay(ContainerView &view, QImage &image)
+{
+    QPainter painter(&image);
+    Graphics g(&painter, image.width(), image.height());
+    view.CanvasTime_Paint(view.CanvasTime(), &g);
+}
+
+void paintReference(const Reference &reference, QImage &image)
+{
+    QPainter painter(&image);
+    reference.draw(painter);
+}
+
+} // namespace PaintReference

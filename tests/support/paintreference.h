@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <vector>
+
+class ContainerView;
+class QImage;
+class QPainter;
+
+// A yardstick for the display's paint: plain QPainter calls that draw the
+// same texts at the same sizes and places, with nothing measured or fitted
+// while they draw. Shared by the paint test and the benchmarks.
+namespace PaintReference {
+
+// A countdown display with a three-line message and the preview frame,
+// filling a window of the given size.
+void configureCountdown(ContainerView &view, const QSize &size);
+
+struct Text
+{
+    QFont font;
+    QColor colour;
+    QPoint at;
+    QString text;
+};
+
+// The reference's calls, worked out once, outside any timing.
+struct Reference
+{
+    QColor background;
+    QRect area;
+    std::vector<Text> texts;
+    std::array<QRect, 4> bars;
+
+    void draw(QPainter &p) const;
+};
+
+// Works out what the display's paint draws on an image like this one.
+Reference plan(const ContainerView &view, QImage &image);
+
+// One paint of the display, and one drawing of the reference, on the image.
+void paintDisplay(ContainerView &view, QImage &image);
+void paintReference(const Reference &reference, QImage &image);
+
+} // namespace PaintReference
