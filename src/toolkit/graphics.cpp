@@ -216,6 +216,7 @@ bool drawLargeText(QPainter *painter, const QColor &colour, const QString &line,
     }
     return true;
 }
+
 // Measuring shapes the whole text, and a display measures its message in the
 // same font every second: long texts keep their measures. Short ones are
 // cheap to measure and, like the time, change.
