@@ -2,6 +2,7 @@
 // a day of ticks, a Presenter window closed by mistake.
 #include "display/ColorNames.h"
 #include "display/WindowPresenter.h"
+#include "display/pixels.h"
 #include "producer/WindowProducer.h"
 #include "producer/panelfixture.h"
 #include "display/DisplayLayout.h"
@@ -60,7 +61,7 @@ QString repeated(const QStringList &pieces, qint64 characters)
 
 bool showsBackground(WindowPresenter *presenter, QRgb colour)
 {
-    const QImage image = presenter->ContainerView1()->CanvasTime()->grab().toImage();
+    const QImage image = Pixels::grab(*presenter->ContainerView1());
     return !image.isNull() && image.pixel(2, 2) == (colour | 0xff000000u) &&
            image.pixel(image.width() - 3, image.height() - 3) == (colour | 0xff000000u);
 }

@@ -8,15 +8,13 @@
 #include "producer/WindowProducer.h"
 #include "producer/panelfixture.h"
 #include "settings/classPreferences.h"
+#include "support/sqlfile.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -36,7 +34,7 @@ namespace {
 
 const QString identifier = QStringLiteral("com.orrinvale.tavolin");
 
-using Rows = QList<QStringList>;
+using SqlFile::Rows;
 
 QString dataLocation()
 {
@@ -64,41 +62,9 @@ QStringList folderEntries()
     return QDir(folderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// Runs statements on the file through a connection of the test's own, each
-// with its bound values; gives the rows of the last one. A failure comes back
-// as a single row naming it.
-Rows onFile(const QList<QPair<QString, QVariantList>> &statements)
+Rows onFile(const QList<SqlFile::Statement> &statements)
 {
-    static int counter = 0;
-    const QString name = QStringLiteral("fixture-%1").arg(++counter);
-    Rows rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath());
-        QString failure;
-        if (!db.open())
-            failure = QStringLiteral("cannot open: ") + db.lastError().text();
-        QSqlQuery query(db);
-        for (const auto &[sql, values] : statements) {
-            if (!failure.isEmpty())
-                break;
-            query.prepare(sql);
-            for (const QVariant &value : values)
-                query.addBindValue(value);
-            if (!query.exec())
-                failure = sql + QStringLiteral(": ") + query.lastError().text();
-        }
-        while (failure.isEmpty() && query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row << query.value(i).toString();
-            rows << row;
-        }
-        if (!failure.isEmpty())
-            rows = {{failure}};
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
+    return SqlFile::run(filePath(), statements);
 }
 
 const QString tableStatement = QStringLiteral(
@@ -208,18 +174,10 @@ QStringList &blockers()
 void removeStore()
 {
     makeWritableAgain();
-    for (const QString &path : blockers()) {
-        if (QFileInfo(path).isDir())
-            QDir(path).removeRecursively();
-        else
-            QFile::remove(path);
-    }
+    for (const QString &path : blockers())
+        SqlFile::remove(path);
     blockers().clear();
-    const QFileInfo folder(folderPath());
-    if (folder.isDir())
-        QDir(folderPath()).removeRecursively();
-    else if (folder.exists())
-        QFile::remove(folderPath());
+    SqlFile::remove(folderPath());
 }
 
 void tick()

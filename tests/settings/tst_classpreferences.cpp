@@ -1,4 +1,5 @@
 #include "settings/classPreferences.h"
+#include "support/sqlfile.h"
 #include "support/testsupport.h"
 #include "toolkit/exceptions.h"
 
@@ -9,9 +10,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -25,7 +23,7 @@ const QString identifier = QStringLiteral("com.orrinvale.tavolin.test");
 const QString tableStatement = QStringLiteral(
     "CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
 
-using Rows = QList<QStringList>;
+using SqlFile::Rows;
 
 QString folderPath()
 {
@@ -39,44 +37,12 @@ QString filePath()
 
 void removeFolder()
 {
-    const QFileInfo folder(folderPath());
-    if (folder.isDir())
-        QDir(folderPath()).removeRecursively();
-    else if (folder.exists())
-        QFile::remove(folderPath());
+    SqlFile::remove(folderPath());
 }
 
-// Runs statements on the file through a connection of the test's own, as
-// another program would; gives the rows of the last one. A failing statement
-// comes back as a row that names it, so comparisons show it. Opening makes
-// the file if it is missing: only for fixtures, or once the file exists.
 Rows onFile(const QStringList &statements)
 {
-    static int counter = 0;
-    const QString name = QStringLiteral("inspect-%1").arg(++counter);
-    Rows rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath());
-        QString failure;
-        if (!db.open())
-            failure = QStringLiteral("cannot open: ") + db.lastError().text();
-        QSqlQuery query(db);
-        for (const QString &sql : statements) {
-            if (failure.isEmpty() && !query.exec(sql))
-                failure = QStringLiteral("failed: ") + sql + QStringLiteral(": ") + query.lastError().text();
-        }
-        while (failure.isEmpty() && query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row << query.value(i).toString();
-            rows << row;
-        }
-        if (!failure.isEmpty())
-            rows = {{failure}};
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
+    return SqlFile::run(filePath(), statements);
 }
 
 Rows storedRows()
