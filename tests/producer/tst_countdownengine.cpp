@@ -190,19 +190,26 @@ void TestCountdownEngine::currentTimeReadOut_data()
 {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<int>("code");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
-    QTest::newRow("12:07, format 0") << QTime(12, 7, 5) << 0 << "12:07";
-    QTest::newRow("12:07, format 1") << QTime(12, 7, 5) << 1 << "12:07 PM";
-    QTest::newRow("12:07, format 2") << QTime(12, 7, 5) << 2 << "12:07 PM";
-    QTest::newRow("12:07, format 3") << QTime(12, 7, 5) << 3 << "12:07:05 PM";
-    QTest::newRow("one-digit hour keeps the blank") << QTime(9, 5, 0) << 0 << "9:05 ";
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("12:07, format 0") << QTime(12, 7, 5) << 0 << us << "12:07";
+    QTest::newRow("12:07, format 1") << QTime(12, 7, 5) << 1 << us << "12:07 PM";
+    QTest::newRow("12:07, format 2") << QTime(12, 7, 5) << 2 << us << "12:07 PM";
+    QTest::newRow("12:07, format 3") << QTime(12, 7, 5) << 3 << us << "12:07:05 PM";
+    QTest::newRow("one-digit hour keeps the blank") << QTime(9, 5, 0) << 0 << us << "9:05 ";
+    QTest::newRow("24-hour 15:07, format 0") << QTime(15, 7, 5) << 0 << QLocale(QLocale::German, QLocale::Germany)
+                                             << "15:07";
 }
 
 void TestCountdownEngine::currentTimeReadOut()
 {
     QFETCH(QTime, time);
     QFETCH(int, code);
+    QFETCH(QLocale, locale);
     QFETCH(QString, text);
+    QLocale::setDefault(locale);
+    const auto usAgain = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
     auto panel = openedPanel();
     panel->TimeCurrent = Date::fromDateTime(QDateTime(Clock::now().date(), time));
     panel->PopupMenuDisplayFormat()->setListIndex(code);
