@@ -683,7 +683,8 @@ void ContainerProducer::PopupMenuEndAMPM_Change(PopupMenu *menu)
 
 DatePtr ContainerProducer::EndTimeFromPopups() const
 {
-    const QString nowText = Date::Now()->ToText();
+    const DatePtr now = Date::Now();
+    const QString nowText = now->ToText();
     const QString datePart = nowText.left(nowText.indexOf(QLatin1Char(' ')));
     const QString hourText = PopupMenuEndHour()->Text();
     const QString halfDay = PopupMenuEndAMPM()->Text();
@@ -697,7 +698,14 @@ DatePtr ContainerProducer::EndTimeFromPopups() const
         // Twelve in the morning is the hour after midnight.
         time = QStringLiteral("0") + time.right(6);
     }
-    return Date::FromText(datePart + QLatin1String(" ") + time);
+    const DatePtr end = Date::FromText(datePart + QLatin1String(" ") + time);
+    // On the night the clock goes back, the reading's second instant when
+    // the first has passed, as the default end time counts it.
+    if (end->SecondsFrom1970() < now->SecondsFrom1970()) {
+        if (DatePtr later = end->LaterSameReading())
+            return later;
+    }
+    return end;
 }
 
 // The once-a-second refresh.

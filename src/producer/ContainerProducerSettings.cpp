@@ -5,6 +5,7 @@
 #include "display/WindowPresenter.h"
 #include "settings/classPreferences.h"
 #include "toolkit/exceptions.h"
+#include "toolkit/msgbox.h"
 #include "toolkit/text.h"
 
 namespace {
@@ -246,16 +247,40 @@ void ContainerProducer::SaveSettings()
     if (!Preferences)
         throw NilObjectException(QStringLiteral("There is no settings store"));
     classPreferences &store = *Preferences;
+    // The store passes over some failed writes without a word; Save must not
+    // look like it worked when it didn't.
+    bool failedSilently = false;
+    QString reason;
+    const auto check = [&store, &failedSilently, &reason] {
+        if (!failedSilently && store.lastWriteOutcome() == classPreferences::WriteOutcome::FailedSilently) {
+            failedSilently = true;
+            reason = store.lastWriteError();
+        }
+    };
     store.setStringValue(QStringLiteral("colorbackground"), ColorBackground);
+    check();
     store.setStringValue(QStringLiteral("colormessage"), ColorMessage);
+    check();
     store.setStringValue(QStringLiteral("colortime"), ColorTime);
+    check();
     store.setBooleanValue(QStringLiteral("displayingcountdown"), DisplayingCountdown);
+    check();
     store.setBooleanValue(QStringLiteral("displayingtime"), DisplayingTime);
+    check();
     store.setIntegerValue(QStringLiteral("format"), format);
+    check();
     store.setStringValue(QStringLiteral("message"), Message);
+    check();
     store.setBooleanValue(QStringLiteral("warningflash"), CheckBoxWarningFlash()->Value());
+    check();
     store.setIntegerValue(QStringLiteral("warningflashtime"), minutesOf(PopupMenuWarningFlashTime()));
+    check();
     store.setBooleanValue(QStringLiteral("warningcolor"), CheckBoxWarningColor()->Value());
+    check();
     store.setStringValue(QStringLiteral("warningcolorcolor"), PopupMenuWarningColor()->Text());
+    check();
     store.setIntegerValue(QStringLiteral("warningcolortime"), minutesOf(PopupMenuWarningColorTime()));
+    check();
+    if (failedSilently)
+        MsgBox(QStringLiteral("The settings were not saved in %1: %2").arg(store.fileName(), reason));
 }

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -17,6 +18,23 @@
 #include <initializer_list>
 
 namespace {
+
+const QString tableName = QStringLiteral("tblPreferences");
+const QString tableStatement = QStringLiteral(
+    "CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
+
+// An SQLite file starts with this header; SQLite also takes an empty file
+// for an empty database.
+bool isSqliteFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() == 0)
+        return true;
+    static const QByteArray header("SQLite format 3\0", 16);
+    return file.read(header.size()) == header;
+}
 
 QString nextConnectionName()
 {
@@ -40,10 +58,14 @@ bool run(QSqlQuery &query, const QString &sql, std::initializer_list<QString> te
     return query.exec();
 }
 
+QString errorText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 QString errorText(const QSqlQuery &query)
 {
-    const QSqlError error = query.lastError();
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return errorText(query.lastError());
 }
 
 // The whole text as a number when it is one (overflow gives
@@ -156,8 +178,11 @@ classPreferences::classPreferences(const QString &identifier, QObject *parent)
             return;
         }
     }
-    if (!connectDatabase())
+    if (!connectDatabase()) {
         MsgBox(QStringLiteral("Error connecting to preferences file"));
+        return;
+    }
+    createMissingTable();
 }
 
 classPreferences::~classPreferences()
@@ -190,16 +215,37 @@ bool classPreferences::createPrefsFile()
         return false;
     QSqlQuery create(prefDB);
     // A failure here shows later, as the selects' own error.
-    create.exec(QStringLiteral(
-        "CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);"));
+    create.exec(tableStatement);
     return true;
+}
+
+// A first start that could make the file but not its table (a full disk)
+// leaves an empty database; the next start completes it. Other files, and
+// any other table, are left alone.
+void classPreferences::createMissingTable()
+{
+    if (!isSqliteFile(prefDB.databaseName()))
+        return;
+    for (const QString &table : prefDB.tables(QSql::Tables)) {
+        if (table.compare(tableName, Qt::CaseInsensitive) == 0)
+            return;
+    }
+    QSqlQuery create(prefDB);
+    create.exec(tableStatement);
+}
+
+void classPreferences::writeFailed(WriteOutcome outcome, const QString &reason)
+{
+    m_lastWrite = outcome;
+    m_lastWriteError = reason;
 }
 
 classPreferences::Lookup classPreferences::selectKey(const QString &keyText, QString *firstValue)
 {
     QSqlQuery select(prefDB);
     if (!run(select, QStringLiteral("SELECT * FROM tblPreferences WHERE key=?"), {keyText})) {
-        MsgBox(errorText(select));
+        m_lastSelectError = errorText(select);
+        MsgBox(m_lastSelectError);
         return Lookup::Failed;
     }
     if (!select.next())
@@ -236,23 +282,34 @@ QString classPreferences::getValue(const QString &key, const QVariant &defaultVa
 
 void classPreferences::setValue(const QString &key, const QVariant &value)
 {
-    if (!connectDatabase())
+    m_lastWrite = WriteOutcome::Written;
+    m_lastWriteError.clear();
+    if (!connectDatabase()) {
+        const QString reason = QFileInfo::exists(prefDB.databaseName()) ? errorText(prefDB.lastError())
+                                                                        : QStringLiteral("the file does not exist");
+        writeFailed(WriteOutcome::FailedSilently, reason);
         return;
+    }
     const QString keyText = key.toUpper();
     const QString valueText = variantText(value);
     switch (selectKey(keyText)) {
     case Lookup::Failed:
+        writeFailed(WriteOutcome::FailedShown, m_lastSelectError);
         return;
     case Lookup::Found: {
         QSqlQuery update(prefDB);
-        run(update, QStringLiteral("UPDATE tblPreferences SET value=? WHERE key=?"), {valueText, keyText});
+        // Quiet here; the caller can tell from lastWriteOutcome().
+        if (!run(update, QStringLiteral("UPDATE tblPreferences SET value=? WHERE key=?"), {valueText, keyText}))
+            writeFailed(WriteOutcome::FailedSilently, errorText(update));
         break;
     }
     case Lookup::Missing: {
         QSqlQuery insert(prefDB);
         if (!run(insert, QStringLiteral("INSERT INTO tblPreferences (key,value) VALUES (?,?)"),
-                 {keyText, valueText}))
+                 {keyText, valueText})) {
+            writeFailed(WriteOutcome::FailedShown, errorText(insert));
             MsgBox(errorText(insert));
+        }
         break;
     }
     }

@@ -36,6 +36,15 @@ public:
     virtual void setSingleValue(const QString &key, float value);
     virtual void setStringValue(const QString &key, const QString &value);
 
+    // What became of the last write: it reached the file, it failed and the
+    // store showed why, or it failed without a word.
+    enum class WriteOutcome { Written, FailedShown, FailedSilently };
+    WriteOutcome lastWriteOutcome() const { return m_lastWrite; }
+    // Why the last write failed, in the database's words where it gave any.
+    QString lastWriteError() const { return m_lastWriteError; }
+    // The full path of the preferences file.
+    QString fileName() const { return prefDB.databaseName(); }
+
 signals:
     void PreferencesChanged();
 
@@ -49,8 +58,13 @@ private:
 
     bool createDatabaseFile();
     bool connectDatabase();
+    void createMissingTable();
+    void writeFailed(WriteOutcome outcome, const QString &reason);
     Lookup selectKey(const QString &keyText, QString *firstValue = nullptr);
 
     QString m_connectionName;
     QSqlDatabase prefDB;
+    WriteOutcome m_lastWrite = WriteOutcome::Written;
+    QString m_lastWriteError;
+    QString m_lastSelectError;
 };

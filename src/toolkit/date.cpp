@@ -70,12 +70,54 @@ QString Date::ToText() const
     return m_dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// A reading that the local clock skips (the hour left out when daylight
+// saving starts) is read as the clock shows that instant: the same reading
+// after the jump, so 2:34 becomes 3:34 when the clock goes from 2:00 to 3:00.
+QDateTime skippedReading(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    const qint64 asUtc = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    // The offset in force before the jump.
+    constexpr qint64 day = 24 * 3600 * 1000;
+    const qint64 offsetBefore = QDateTime::fromMSecsSinceEpoch(asUtc - day, Qt::LocalTime).offsetFromUtc();
+    const QDateTime after = QDateTime::fromMSecsSinceEpoch(asUtc - offsetBefore * 1000, Qt::LocalTime);
+    // Only a jump forward skips readings.
+    if (!after.isValid() || after.date() != date || after.time() <= time)
+        return QDateTime();
+    return after;
+}
+
+} // namespace
+
+DatePtr Date::LaterSameReading() const
+{
+    constexpr qint64 day = 24 * 3600 * 1000;
+    const qint64 instant = m_dt.toMSecsSinceEpoch();
+    const qint64 back = qint64(m_dt.offsetFromUtc()) -
+                        QDateTime::fromMSecsSinceEpoch(instant + day, Qt::LocalTime).offsetFromUtc();
+    if (back <= 0)
+        return nullptr;
+    const QDateTime later = QDateTime::fromMSecsSinceEpoch(instant + back * 1000, Qt::LocalTime);
+    if (later.date() != m_dt.date() || later.time() != m_dt.time())
+        return nullptr;
+    return std::make_shared<const Date>(later);
+}
+
 DatePtr Date::FromText(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{1,2}:\\d{2}:\\d{2}$"));
     QDateTime dt;
-    if (form.match(text).hasMatch())
+    if (form.match(text).hasMatch()) {
         dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd H:mm:ss"));
+        if (!dt.isValid()) {
+            const int blank = text.indexOf(QLatin1Char(' '));
+            dt = skippedReading(QDate::fromString(text.left(blank), QStringLiteral("yyyy-MM-dd")),
+                                QTime::fromString(text.mid(blank + 1), QStringLiteral("H:mm:ss")));
+        }
+    }
     if (!dt.isValid())
         throw UnsupportedFormatException(QStringLiteral("\"%1\" is not a date").arg(text));
     return std::make_shared<const Date>(dt);

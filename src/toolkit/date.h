@@ -54,8 +54,14 @@ public:
     // before the first blank.
     QString ToText() const;
     // Reads that text back; the hour may have one or two digits. Throws
-    // UnsupportedFormatException for any other text.
+    // UnsupportedFormatException for any other text. A reading the clock
+    // skips (when daylight saving starts) is read as the same reading after
+    // the jump; one it shows twice (when it ends), as the first.
     static DatePtr FromText(const QString &text);
+
+    // When the clock goes back, an hour's readings come twice: the second
+    // instant showing this one's reading, or none.
+    DatePtr LaterSameReading() const;
 
 private:
     DatePtr shifted(const DateInterval &interval, int sign) const;

@@ -1,3 +1,4 @@
+#include "display/WindowPresenter.h"
 #include "producer/panelfixture.h"
 #include "toolkit/exceptions.h"
 
@@ -62,6 +63,8 @@ private slots:
 
     void openingSetsDefaultEndTime_data();
     void openingSetsDefaultEndTime();
+    void endTimeOnDaylightSavingNights_data();
+    void endTimeOnDaylightSavingNights();
 
     void guardHoldsUntilFirstRefresh();
 };
@@ -187,19 +190,26 @@ void TestCountdownEngine::currentTimeReadOut_data()
 {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<int>("code");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
-    QTest::newRow("12:07, format 0") << QTime(12, 7, 5) << 0 << "12:07";
-    QTest::newRow("12:07, format 1") << QTime(12, 7, 5) << 1 << "12:07 PM";
-    QTest::newRow("12:07, format 2") << QTime(12, 7, 5) << 2 << "12:07 PM";
-    QTest::newRow("12:07, format 3") << QTime(12, 7, 5) << 3 << "12:07:05 PM";
-    QTest::newRow("one-digit hour keeps the blank") << QTime(9, 5, 0) << 0 << "9:05 ";
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("12:07, format 0") << QTime(12, 7, 5) << 0 << us << "12:07";
+    QTest::newRow("12:07, format 1") << QTime(12, 7, 5) << 1 << us << "12:07 PM";
+    QTest::newRow("12:07, format 2") << QTime(12, 7, 5) << 2 << us << "12:07 PM";
+    QTest::newRow("12:07, format 3") << QTime(12, 7, 5) << 3 << us << "12:07:05 PM";
+    QTest::newRow("one-digit hour keeps the blank") << QTime(9, 5, 0) << 0 << us << "9:05 ";
+    QTest::newRow("24-hour 15:07, format 0") << QTime(15, 7, 5) << 0 << QLocale(QLocale::German, QLocale::Germany)
+                                             << "15:07";
 }
 
 void TestCountdownEngine::currentTimeReadOut()
 {
     QFETCH(QTime, time);
     QFETCH(int, code);
+    QFETCH(QLocale, locale);
     QFETCH(QString, text);
+    QLocale::setDefault(locale);
+    const auto usAgain = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
     auto panel = openedPanel();
     panel->TimeCurrent = Date::fromDateTime(QDateTime(Clock::now().date(), time));
     panel->PopupMenuDisplayFormat()->setListIndex(code);
@@ -436,6 +446,62 @@ void TestCountdownEngine::openingSetsDefaultEndTime()
     const DatePtr chosen = panel.EndTimeFromPopups();
     QCOMPARE(chosen->Hour(), panel.TimeStop->Hour());
     QCOMPARE(chosen->Minute(), panel.TimeStop->Minute());
+}
+
+void TestCountdownEngine::endTimeOnDaylightSavingNights_data()
+{
+    QTest::addColumn<QDateTime>("opened"); // in UTC
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("picked");
+
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
+    };
+    // 01:50 EST; the clock goes from 1:59:59 to 3:00, so 44 minutes on is
+    // 3:34 EDT, and a 2:34 chosen that night is read as the clock shows it.
+    QTest::newRow("night forward, 1:50") << utc(3, 8, 6, 50) << QStringList{"3", "34", "AM"}
+                                         << QStringList{"2", "34", "AM"};
+    // The clock goes from 1:59:59 EDT back to 1:00 EST.
+    QTest::newRow("night back, 0:50 EDT") << utc(11, 1, 4, 50) << QStringList{"1", "34", "AM"}
+                                          << QStringList{"1", "34", "AM"};
+    QTest::newRow("night back, first 1:30") << utc(11, 1, 5, 30) << QStringList{"1", "14", "AM"}
+                                            << QStringList{"1", "14", "AM"};
+    QTest::newRow("night back, second 1:30") << utc(11, 1, 6, 30) << QStringList{"2", "14", "AM"}
+                                             << QStringList{"2", "14", "AM"};
+}
+
+void TestCountdownEngine::endTimeOnDaylightSavingNights()
+{
+    QFETCH(QDateTime, opened);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, picked);
+    TestSupport::ScopedTimeZone inZone("America/New_York");
+    const auto closing = qScopeGuard([] { closeWindows(); });
+    TestSupport::setNow(opened.toLocalTime());
+    const QDateTime end = opened.addSecs(44 * 60);
+
+    ContainerProducer *panel = stoppedProducer()->ContainerProducer1();
+    // The default end time is 44 minutes of real time ahead, on the clock's
+    // reading.
+    QCOMPARE(panel->TimeStop->dateTime().toUTC(), end);
+    QCOMPARE(panel->PopupMenuEndHour()->Text(), rows.at(0));
+    QCOMPARE(panel->PopupMenuEndMinute()->Text(), rows.at(1));
+    QCOMPARE(panel->PopupMenuEndAMPM()->Text(), rows.at(2));
+    WindowProducer::Instance()->TimerClock_Action(nullptr);
+    QCOMPARE(panel->CountdownText, QStringLiteral("0:44"));
+
+    // Choosing the end time again, and Apply, keep that instant.
+    chooseEndTime(*panel, picked.at(0), picked.at(1), picked.at(2));
+    selectRow(panel->PopupMenuEndAMPM(), panel->PopupMenuEndAMPM()->ListIndex());
+    QCOMPARE(panel->tempTimeStop->dateTime().toUTC(), end);
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("0:45"));
+    panel->PushButtonApply()->Push();
+    QCOMPARE(TestSupport::messages(), QStringList());
+    QCOMPARE(panel->TimeStop->dateTime().toUTC(), end);
+    QCOMPARE(panel->CountdownText, QStringLiteral("0:44"));
+    const ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
+    QCOMPARE(presented->TimeStop, panel->TimeStop);
+    QCOMPARE(presented->CountdownText, QStringLiteral("0:44"));
 }
 
 void TestCountdownEngine::guardHoldsUntilFirstRefresh()

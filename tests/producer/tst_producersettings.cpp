@@ -5,6 +5,7 @@
 #include "producer/WindowProducer.h"
 #include "producer/panelfixture.h"
 #include "settings/classPreferences.h"
+#include "support/sqlfile.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -49,7 +50,41 @@ bool mirrorInPlace(ContainerProducer *panel)
     return panel->ContainerView1()->Left() == 308 && panel->ContainerPreview()->Left() == -10000;
 }
 
+// Blue time text drawn in the display's time area, as a person would see it.
+int bluePixelsOfTime(ContainerView *view)
+{
+    const QImage image = Pixels::grab(*view);
+    return Pixels::count(image, QRect(0, 0, int(view->TimeWidth), int(view->TimeHeight)), qRgb(0, 0, 255));
+}
+
+// The hidden half of a running flash.
+void hideTime(ContainerView *view)
+{
+    if (view->timeVisible)
+        view->TimerFlashing_Action(view->TimerFlashing());
+}
+
+enum class LiveDisplay { Mirror, Preview, Presenter };
+
+ContainerView *displayOf(ContainerProducer *panel, LiveDisplay display)
+{
+    switch (display) {
+    case LiveDisplay::Mirror:
+        return panel->ContainerView1();
+    case LiveDisplay::Preview:
+        return panel->ContainerPreview();
+    case LiveDisplay::Presenter:
+        break;
+    }
+    return WindowPresenter::Instance()->ContainerView1();
+}
+
+enum class WarningEdit { ColourBox, FlashBox, FlashMinutes, ColourMinutes };
+
 } // namespace
+
+Q_DECLARE_METATYPE(LiveDisplay)
+Q_DECLARE_METATYPE(WarningEdit)
 
 class TestProducerSettings : public QObject
 {
@@ -182,6 +217,97 @@ private slots:
         panel->CheckBoxWarningFlash()->setValue(false);
         QVERIFY(preview->timeVisible);
         QVERIFY(!preview->TimerFlashing()->isRunning());
+    }
+
+    // Unticking stops the flash, and the refresh that follows shows the time
+    // whatever the handler did; ticking the box while a flash runs on the
+    // preview (put there directly) is where the handler's own step shows.
+    void tickingFlashDuringTheHiddenHalfShowsTheTime()
+    {
+        ContainerProducer *panel = openPanel();
+        tick();
+        ContainerView *preview = panel->ContainerPreview();
+        preview->Countdown = 60;
+        preview->warningflashingtime = 2;
+        preview->Flashing = true;
+        preview->TimeRefresh();
+        QVERIFY(preview->TimerFlashing()->isRunning());
+        hideTime(preview);
+        QCOMPARE(bluePixelsOfTime(preview), 0);
+
+        panel->CheckBoxWarningFlash()->setValue(true);
+        QVERIFY(preview->TimerFlashing()->isRunning());
+        QVERIFY(preview->timeVisible);
+        QVERIFY(bluePixelsOfTime(preview) > 50);
+    }
+
+    void applyShowsTheTimeAtOnceDuringTheHiddenHalf_data()
+    {
+        QTest::addColumn<LiveDisplay>("display");
+        QTest::newRow("live mirror") << LiveDisplay::Mirror;
+        QTest::newRow("preview") << LiveDisplay::Preview;
+        QTest::newRow("Presenter window") << LiveDisplay::Presenter;
+    }
+
+    void applyShowsTheTimeAtOnceDuringTheHiddenHalf()
+    {
+        QFETCH(LiveDisplay, display);
+        ContainerProducer *panel = openPanel();
+        WindowProducer::Instance()->TimerClock()->setMode(Timer::ModeOff);
+        tick(); // 10:00:01
+        // Ten minutes to go, flashing from thirty: all three displays flash.
+        panel->PopupMenuEndMinute()->setListIndex(10);
+        panel->CheckBoxWarningFlash()->setValue(true);
+        panel->PopupMenuWarningFlashTime()->setListIndex(30);
+        panel->PushButtonApply()->Push();
+        ContainerView *view = displayOf(panel, display);
+        QVERIFY(view->TimerFlashing()->isRunning());
+        hideTime(view);
+        QCOMPARE(bluePixelsOfTime(view), 0);
+
+        panel->PushButtonApply()->Push();
+        QVERIFY(view->TimerFlashing()->isRunning()); // the flash goes on from the time shown
+        QVERIFY(view->timeVisible);
+        QVERIFY(bluePixelsOfTime(view) > 50);
+    }
+
+    void eachWarningEditTicksPreview_data()
+    {
+        QTest::addColumn<WarningEdit>("edit");
+        QTest::newRow("Color Time box") << WarningEdit::ColourBox;
+        QTest::newRow("Flash Time box") << WarningEdit::FlashBox;
+        QTest::newRow("flash minutes") << WarningEdit::FlashMinutes;
+        QTest::newRow("colour minutes") << WarningEdit::ColourMinutes;
+    }
+
+    void eachWarningEditTicksPreview()
+    {
+        QFETCH(WarningEdit, edit);
+        ContainerProducer *panel = openPanel();
+        tick();
+        QVERIFY(!panel->HasUnchecked);
+        QVERIFY(!panel->CheckBoxPreview()->Value());
+        ContainerView *preview = panel->ContainerPreview();
+        switch (edit) {
+        case WarningEdit::ColourBox:
+            panel->CheckBoxWarningColor()->setValue(true);
+            QVERIFY(preview->warning);
+            break;
+        case WarningEdit::FlashBox:
+            panel->CheckBoxWarningFlash()->setValue(true);
+            QVERIFY(preview->Flashing);
+            break;
+        case WarningEdit::FlashMinutes:
+            panel->PopupMenuWarningFlashTime()->setListIndex(9);
+            QCOMPARE(preview->warningflashingtime, qint64(9));
+            break;
+        case WarningEdit::ColourMinutes:
+            panel->PopupMenuWarningColorTime()->setListIndex(9);
+            QCOMPARE(preview->warningcolortime, qint64(9));
+            break;
+        }
+        QVERIFY(panel->CheckBoxPreview()->Value());
+        QVERIFY(previewInPlace(panel));
     }
 
     void applyPutsTheControlsOnTheLiveDisplays()
@@ -431,6 +557,9 @@ private slots:
         QVERIFY(mirrorInPlace(panel));
         QCOMPARE(preview->ColorBackground, QStringLiteral("Maroon"));
         QCOMPARE(preview->Message, QStringLiteral("It's time"));
+        // The format chooser's own handler does nothing while the panel opens:
+        // only the set-up gives the preview the restored format.
+        QCOMPARE(preview->format, qint64(2));
         QCOMPARE(preview->warningcolor, QStringLiteral("Purple"));
     }
 
@@ -439,9 +568,20 @@ private slots:
         ContainerProducer *panel = openPanel();
         tick();
         panel->PopupMenu1()->setListIndex(3); // "Red", pending
+        panel->PopupMenuDisplayFormat()->setListIndex(2);
+        panel->TextAreaMessage()->setText(QStringLiteral("Pending message"));
         panel->CheckBoxWarningFlash()->setValue(true);
         panel->PopupMenuWarningFlashTime()->setListIndex(12);
         panel->PushButtonSave()->Push();
+        QCOMPARE(TestSupport::messages(), QStringList());
+
+        // The twelve keys, in their order, as rows of the file.
+        const SqlFile::Rows keys =
+            SqlFile::run(panel->Preferences->fileName(), {QStringLiteral("SELECT key FROM tblPreferences ORDER BY id")});
+        QCOMPARE(keys, (SqlFile::Rows{{"COLORBACKGROUND"}, {"COLORMESSAGE"}, {"COLORTIME"}, {"DISPLAYINGCOUNTDOWN"},
+                                      {"DISPLAYINGTIME"}, {"FORMAT"}, {"MESSAGE"}, {"WARNINGFLASH"},
+                                      {"WARNINGFLASHTIME"}, {"WARNINGCOLOR"}, {"WARNINGCOLORCOLOR"},
+                                      {"WARNINGCOLORTIME"}}));
 
         classPreferences store(identifier);
         QCOMPARE(store.getStringValue(QStringLiteral("colortime"), QString()), QStringLiteral("&cffffff"));

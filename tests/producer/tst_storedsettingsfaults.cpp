@@ -18,14 +18,11 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <csignal>
 #include <limits>
 
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
+#include <sys/resource.h>
+
 
 using PanelFixture::closeWindows;
 using PanelFixture::openPanel;
@@ -97,62 +94,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-bool refusesWrites(const QString &path)
-{
-    QFile file(path);
-    return !file.open(QIODevice::ReadWrite);
-}
-
-// The file whose immutable flag a test set, so that cleanup can clear it.
-QString &immutableFile()
-{
-    static QString path;
-    return path;
-}
-
-bool setImmutable(const QString &path, bool on)
-{
-#ifdef Q_OS_LINUX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-#else
-    Q_UNUSED(path);
-    Q_UNUSED(on);
-    return false;
-#endif
-}
-
-// Read-only permission bits; where they don't bind (root ignores them), the
-// immutable flag as well. False when the file still takes writes.
-bool makeUnwritable(const QString &path)
-{
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (refusesWrites(path))
-        return true;
-    if (setImmutable(path, true))
-        immutableFile() = path;
-    return refusesWrites(path);
-}
-
-void makeWritableAgain()
-{
-    if (!immutableFile().isEmpty()) {
-        setImmutable(immutableFile(), false);
-        immutableFile().clear();
-    }
-    if (QFileInfo(filePath()).isFile())
-        QFile::setPermissions(filePath(), QFile::ReadOwner | QFile::WriteOwner);
-}
-
 // Marks an SQLite file as written by a later format (the write version in its
 // header above 2), which SQLite opens for reading only, whoever runs it.
 bool markFormatReadOnly(const QString &path)
@@ -173,7 +114,7 @@ QStringList &blockers()
 
 void removeStore()
 {
-    makeWritableAgain();
+    SqlFile::makeWritableAgain();
     for (const QString &path : blockers())
         SqlFile::remove(path);
     blockers().clear();
@@ -366,12 +307,45 @@ QStringList times(int count, const QString &text)
 
 // Texts the store shows for a broken file.
 const QString notADatabase = QStringLiteral("file is not a database");
-const QString noTable = QStringLiteral("no such table: tblPreferences");
 const QString readOnly = QStringLiteral("attempt to write a readonly database");
+const QString cannotOpen = QStringLiteral("unable to open database file");
+const QString noFile = QStringLiteral("the file does not exist");
 
-enum class Broken { TextFile, ShortTextFile, EmptyFile, NoTable };
+QString notSaved(const QString &reason)
+{
+    return QStringLiteral("The settings were not saved in %1: %2").arg(filePath(), reason);
+}
+
+enum class Broken { TextFile, ShortTextFile, HeaderStart };
 enum class Lock { PermissionBits, FormatVersion };
 enum class Blocked { ParentOfDataFolder, DataFolder, ApplicationFolder, PreferencesFile };
+enum class Unsaved { ReadOnlyFile, ReadOnlyFolder, FullDisk, FileDeleted, NoDataFolder };
+
+// A full disk without mounting one: files may not grow past a few bytes, and
+// a write past that fails (EFBIG) instead of ending the process.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_before;
+        tiny.rlim_cur = 100;
+        m_on = setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool on() const { return m_on; }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+    bool m_on = false;
+};
 
 constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 
@@ -380,6 +354,7 @@ constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 Q_DECLARE_METATYPE(Broken)
 Q_DECLARE_METATYPE(Lock)
 Q_DECLARE_METATYPE(Blocked)
+Q_DECLARE_METATYPE(Unsaved)
 
 class TestStoredSettingsFaults : public QObject
 {
@@ -402,12 +377,16 @@ private slots:
 
     void unreadableFileIsLeftAsItIs_data();
     void unreadableFileIsLeftAsItIs();
+    void databaseWithoutTheTableGainsIt_data();
+    void databaseWithoutTheTableGainsIt();
     void readOnlyFileRestoresAndSaveWritesNothing_data();
     void readOnlyFileRestoresAndSaveWritesNothing();
     void unreachableFileSavesNothing_data();
     void unreachableFileSavesNothing();
     void badStoredValueLeavesAUsablePanel_data();
     void badStoredValueLeavesAUsablePanel();
+    void saveThatWritesNothingSaysSo_data();
+    void saveThatWritesNothingSaysSo();
 };
 
 void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs_data()
@@ -418,9 +397,7 @@ void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs_data()
     QTest::newRow("text file") << Broken::TextFile << notADatabase;
     // Shorter than an SQLite header.
     QTest::newRow("short text file") << Broken::ShortTextFile << notADatabase;
-    // SQLite takes an empty file for an empty database.
-    QTest::newRow("empty file") << Broken::EmptyFile << noTable;
-    QTest::newRow("database without the table") << Broken::NoTable << noTable;
+    QTest::newRow("the header's first 15 bytes") << Broken::HeaderStart << notADatabase;
 }
 
 void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs()
@@ -436,13 +413,8 @@ void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs()
     case Broken::ShortTextFile:
         QVERIFY(writeFile(filePath(), "notes\n"));
         break;
-    case Broken::EmptyFile:
-        QVERIFY(writeFile(filePath(), QByteArray()));
-        break;
-    case Broken::NoTable:
-        QCOMPARE(onFile({{QStringLiteral("CREATE TABLE notes(line)"), {}},
-                         {QStringLiteral("INSERT INTO notes VALUES (?)"), {QStringLiteral("keep me")}}}),
-                 Rows());
+    case Broken::HeaderStart:
+        QVERIFY(writeFile(filePath(), "SQLite format 3"));
         break;
     }
     const QByteArray before = bytesOf(filePath());
@@ -469,8 +441,59 @@ void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs()
     QCOMPARE(TestSupport::messages(), times(12, databaseText));
     QCOMPARE(bytesOf(filePath()), before);
     QCOMPARE(folderEntries(), QStringList{identifier + QStringLiteral(".preferences")});
-    if (broken == Broken::NoTable)
-        QCOMPARE(onFile({{QStringLiteral("SELECT name FROM sqlite_master"), {}}}), (Rows{{"notes"}}));
+}
+
+void TestStoredSettingsFaults::databaseWithoutTheTableGainsIt_data()
+{
+    QTest::addColumn<bool>("otherTable");
+
+    // What a full disk at the first start leaves: SQLite takes an empty file
+    // for an empty database.
+    QTest::newRow("empty file") << false;
+    QTest::newRow("database with another table") << true;
+}
+
+void TestStoredSettingsFaults::databaseWithoutTheTableGainsIt()
+{
+    QFETCH(bool, otherTable);
+
+    QVERIFY(QDir().mkpath(folderPath()));
+    if (otherTable) {
+        QCOMPARE(onFile({{QStringLiteral("CREATE TABLE notes(line)"), {}},
+                         {QStringLiteral("INSERT INTO notes VALUES (?)"), {QStringLiteral("keep me")}}}),
+                 Rows());
+    } else {
+        QVERIFY(writeFile(filePath(), QByteArray()));
+    }
+
+    ContainerProducer *panel = openPanel();
+    QCOMPARE(TestSupport::messages(), QStringList());
+    // The table of a new file, made by the same statement; the other table
+    // and its row are kept.
+    QString made = tableStatement;
+    made.chop(1); // SQLite keeps the statement without its semicolon
+    Rows tables{{QStringLiteral("tblPreferences"), made}};
+    if (otherTable)
+        tables.prepend({QStringLiteral("notes"), QStringLiteral("CREATE TABLE notes(line)")});
+    const QString schema = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
+                                          "AND name != 'sqlite_sequence' ORDER BY name");
+    QCOMPARE(onFile({{schema, {}}}), tables);
+    if (otherTable)
+        QCOMPARE(onFile({{QStringLiteral("SELECT line FROM notes"), {}}}), (Rows{{"keep me"}}));
+
+    panel->PopupMenu2()->setListIndex(11); // "Maroon"
+    panel->PushButtonApply()->Push();
+    QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    QCOMPARE(TestSupport::messages(), QStringList());
+    QCOMPARE(storedRows().size(), 12);
+
+    // The next start finds the table and changes nothing.
+    const QByteArray saved = bytesOf(filePath());
+    closeWindows();
+    panel = openPanel();
+    QCOMPARE(panel->PopupMenu2()->Text(), QStringLiteral("Maroon"));
+    QCOMPARE(bytesOf(filePath()), saved);
+    QCOMPARE(TestSupport::messages(), QStringList());
 }
 
 void TestStoredSettingsFaults::readOnlyFileRestoresAndSaveWritesNothing_data()
@@ -491,7 +514,7 @@ void TestStoredSettingsFaults::readOnlyFileRestoresAndSaveWritesNothing()
         rows.append({setting.key.toUpper(), setting.good});
     QVERIFY(seedFile(rows));
     if (lock == Lock::PermissionBits) {
-        if (!makeUnwritable(filePath()))
+        if (!SqlFile::makeUnwritable(filePath()))
             QSKIP("This user can write to a file with read-only permissions, and the file can't be made immutable");
     } else {
         QVERIFY(markFormatReadOnly(filePath()));
@@ -516,9 +539,10 @@ void TestStoredSettingsFaults::readOnlyFileRestoresAndSaveWritesNothing()
         return;
     QCOMPARE(TestSupport::messages(), QStringList());
 
-    // The updates fail without a word; the one insert shows the database's text.
+    // The one insert shows the database's text; the updates fail without a
+    // word, so Save says that the settings were not saved.
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
-    QCOMPARE(TestSupport::messages(), QStringList{readOnly});
+    QCOMPARE(TestSupport::messages(), (QStringList{readOnly, notSaved(readOnly)}));
     QCOMPARE(bytesOf(filePath()), before);
     QCOMPARE(folderEntries(), QStringList{identifier + QStringLiteral(".preferences")});
 
@@ -535,19 +559,22 @@ void TestStoredSettingsFaults::unreachableFileSavesNothing_data()
 {
     QTest::addColumn<Blocked>("blocked");
     QTest::addColumn<QString>("startMessage");
+    QTest::addColumn<QString>("reason");
 
     const QString creating = QStringLiteral("Error creating preferences file");
-    QTest::newRow("parent of the data folder is a file") << Blocked::ParentOfDataFolder << creating;
-    QTest::newRow("data folder is a file") << Blocked::DataFolder << creating;
-    QTest::newRow("application folder is a file") << Blocked::ApplicationFolder << creating;
+    QTest::newRow("parent of the data folder is a file") << Blocked::ParentOfDataFolder << creating << noFile;
+    QTest::newRow("data folder is a file") << Blocked::DataFolder << creating << noFile;
+    QTest::newRow("application folder is a file") << Blocked::ApplicationFolder << creating << noFile;
     QTest::newRow("preferences file is a folder") << Blocked::PreferencesFile
-                                                  << QStringLiteral("Error connecting to preferences file");
+                                                  << QStringLiteral("Error connecting to preferences file")
+                                                  << cannotOpen;
 }
 
 void TestStoredSettingsFaults::unreachableFileSavesNothing()
 {
     QFETCH(Blocked, blocked);
     QFETCH(QString, startMessage);
+    QFETCH(QString, reason);
 
     QString blocker;
     switch (blocked) {
@@ -589,11 +616,14 @@ void TestStoredSettingsFaults::unreachableFileSavesNothing()
     checkStillWorks(panel);
     if (QTest::currentTestFailed())
         return;
-    // Quietly, as every operation is once the start has told the user.
+    // The store's operations are quiet once the start has told the user, but
+    // each Save says that it wrote nothing.
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
-    QCOMPARE(TestSupport::messages(), QStringList());
+    QCOMPARE(TestSupport::messages(), times(2, notSaved(reason)));
+    TestSupport::clearMessages();
     QVERIFY(!panel->Preferences->hasKey(QStringLiteral("colorbackground")));
+    QCOMPARE(TestSupport::messages(), QStringList());
     QCOMPARE(bytesOf(kept), content);
     QVERIFY(QFileInfo(blocker).isDir() == (blocked == Blocked::PreferencesFile));
     QVERIFY(!QFileInfo(filePath()).isFile());
@@ -716,6 +746,71 @@ void TestStoredSettingsFaults::badStoredValueLeavesAUsablePanel()
     const QStringList healed = restoredFields(panel, key);
     QCOMPARE(healed, times(healed.size(), controlState(panel, bad)));
     QCOMPARE(TestSupport::messages(), QStringList());
+}
+
+void TestStoredSettingsFaults::saveThatWritesNothingSaysSo_data()
+{
+    QTest::addColumn<Unsaved>("unsaved");
+    QTest::addColumn<QStringList>("openingMessages");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("read-only file holding every key") << Unsaved::ReadOnlyFile << QStringList() << readOnly;
+    // SQLite can't make its journal beside the file.
+    QTest::newRow("read-only folder") << Unsaved::ReadOnlyFolder << QStringList() << cannotOpen;
+    // A write that the size limit refuses fails with EFBIG, which SQLite
+    // reports as an I/O error (a real full disk, ENOSPC, as "database or
+    // disk is full").
+    QTest::newRow("full disk") << Unsaved::FullDisk << QStringList() << QStringLiteral("disk I/O error");
+    QTest::newRow("file deleted while running") << Unsaved::FileDeleted << QStringList() << noFile;
+    QTest::newRow("no writable data folder") << Unsaved::NoDataFolder
+                                             << QStringList{QStringLiteral("Error creating preferences file")} << noFile;
+}
+
+void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()
+{
+    QFETCH(Unsaved, unsaved);
+    QFETCH(QStringList, openingMessages);
+    QFETCH(QString, reason);
+
+    if (unsaved == Unsaved::NoDataFolder) {
+        QVERIFY(QDir().mkpath(dataLocation()));
+        if (!SqlFile::makeUnwritable(dataLocation()))
+            QSKIP("This user can write to a read-only folder, and the folder can't be made immutable");
+    } else {
+        QList<QPair<QString, QVariant>> rows;
+        for (const Setting &setting : settings())
+            rows.append({setting.key.toUpper(), setting.good});
+        QVERIFY(seedFile(rows));
+    }
+    if (unsaved == Unsaved::ReadOnlyFile && !SqlFile::makeUnwritable(filePath()))
+        QSKIP("This user can write to a read-only file, and the file can't be made immutable");
+    if (unsaved == Unsaved::ReadOnlyFolder && !SqlFile::makeUnwritable(folderPath()))
+        QSKIP("This user can write to a read-only folder, and the folder can't be made immutable");
+    const QByteArray before = bytesOf(filePath());
+    const QStringList entries = folderEntries();
+
+    ContainerProducer *panel = openPanel();
+    QCOMPARE(TestSupport::messages(), openingMessages);
+    if (unsaved == Unsaved::FileDeleted)
+        QVERIFY(QFile::remove(filePath()));
+    // Settings Save would write differently from what the file holds.
+    panel->PopupMenu1()->setListIndex(3);
+    panel->TextAreaMessage()->setText(QStringLiteral("Not kept"));
+    panel->CheckBoxWarningColor()->setValue(false);
+    panel->PushButtonApply()->Push();
+    TestSupport::clearMessages();
+
+    if (unsaved == Unsaved::FullDisk) {
+        FullDisk full;
+        QVERIFY(full.on());
+        QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    } else {
+        QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    }
+    // One message, whatever number of keys failed.
+    QCOMPARE(TestSupport::messages(), QStringList{notSaved(reason)});
+    QCOMPARE(bytesOf(filePath()), unsaved == Unsaved::FileDeleted ? QByteArray() : before);
+    QCOMPARE(folderEntries(), unsaved == Unsaved::FileDeleted ? QStringList() : entries);
 }
 
 QTEST_MAIN(TestStoredSettingsFaults)

@@ -17,6 +17,18 @@ QString digits(double value)
     return QString::number(value, 'g', 17);
 }
 
+// Presenter windows open now, found without the accessor, which would open
+// one.
+QList<WindowPresenter *> openPresenters()
+{
+    QList<WindowPresenter *> open;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *presenter = qobject_cast<WindowPresenter *>(top); presenter && !presenter->isClosed())
+            open << presenter;
+    }
+    return open;
+}
+
 void resizePresenter(int width, int height)
 {
     WindowPresenter *presenter = WindowPresenter::Instance();
@@ -52,6 +64,7 @@ private slots:
     void updateRatioFitsToPresenter_data();
     void updateRatioFitsToPresenter();
     void updateRatioWithZeroSizeOnlyResets();
+    void updateRatioOpensAMissingPresenter();
     void resizingTheWindowRefits();
 };
 
@@ -249,6 +262,26 @@ void TestWindowProducer::updateRatioWithZeroSizeOnlyResets()
     QCOMPARE(preview->TimeWidth, 0.0);
     QCOMPARE(preview->TimeHeight, 172.5);
     QCOMPARE(preview->CanvasTime()->pos(), QPoint(0, 0));
+}
+
+void TestWindowProducer::updateRatioOpensAMissingPresenter()
+{
+    WindowProducer *window = stoppedProducer();
+    ContainerView *mirror = window->ContainerProducer1()->ContainerView1();
+    resizePresenter(400, 800);
+    WindowPresenter::Instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(openPresenters().size(), 0);
+
+    window->UpdateRatio();
+    const QList<WindowPresenter *> open = openPresenters();
+    QCOMPARE(open.size(), 1);
+    // Fitted to the new window, not to the one that was closed.
+    const WindowPresenter *presenter = open.first();
+    QVERIFY(presenter->isVisible());
+    QVERIFY(presenter->Width() != 400);
+    QVERIFY(qFuzzyCompare((mirror->TimeHeight + mirror->MessageHeight) / mirror->TimeWidth,
+                          double(presenter->Height()) / double(presenter->Width())));
 }
 
 void TestWindowProducer::resizingTheWindowRefits()

@@ -37,6 +37,7 @@ QString filePath()
 
 void removeFolder()
 {
+    SqlFile::makeWritableAgain();
     SqlFile::remove(folderPath());
 }
 
@@ -157,6 +158,7 @@ private slots:
     void unreachableFileIsQuiet();
     void brokenFileShowsDatabaseText_data();
     void brokenFileShowsDatabaseText();
+    void databaseWithoutTheTableGainsIt();
     void failedWritesAfterSelect();
     void typedValuesRoundTrip_data();
     void typedValuesRoundTrip();
@@ -387,6 +389,11 @@ void TestClassPreferences::unreachableFileIsQuiet()
     QCOMPARE(prefs.getIntegerValue(QStringLiteral("format"), 3), 0);
     QCOMPARE(prefs.getBooleanValue(QStringLiteral("preview"), true), false);
     prefs.setStringValue(QStringLiteral("message"), QStringLiteral("lost"));
+    // Quiet, but the caller can tell.
+    QCOMPARE(prefs.lastWriteOutcome(), classPreferences::WriteOutcome::FailedSilently);
+    QCOMPARE(prefs.lastWriteError(), fixture == FileIsAFolder ? QStringLiteral("unable to open database file")
+                                                              : QStringLiteral("the file does not exist"));
+    QCOMPARE(prefs.fileName(), filePath());
     prefs.deleteValue(QStringLiteral("message"));
 
     QCOMPARE(changed.count(), 0);
@@ -403,6 +410,8 @@ void TestClassPreferences::unreachableFileIsQuiet()
              Rows());
     QVERIFY(prefs.hasKey(QStringLiteral("message")));
     prefs.setStringValue(QStringLiteral("format"), QStringLiteral("1"));
+    QCOMPARE(prefs.lastWriteOutcome(), classPreferences::WriteOutcome::Written);
+    QCOMPARE(prefs.lastWriteError(), QString());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(storedRows(), (Rows{{"MESSAGE", "back"}, {"FORMAT", "1"}}));
     QCOMPARE(TestSupport::messages(), QStringList());
@@ -413,8 +422,9 @@ void TestClassPreferences::brokenFileShowsDatabaseText_data()
     QTest::addColumn<Fixture>("fixture");
     QTest::addColumn<QString>("databaseText");
 
-    QTest::newRow("no table") << TableMissing << "no such table: tblPreferences";
     QTest::newRow("not a database") << NotADatabase << "file is not a database";
+    // The table can't be made, and the file stays as it was.
+    QTest::newRow("read-only database without the table") << TableMissing << "no such table: tblPreferences";
 }
 
 void TestClassPreferences::brokenFileShowsDatabaseText()
@@ -425,6 +435,8 @@ void TestClassPreferences::brokenFileShowsDatabaseText()
     QVERIFY(QDir().mkpath(folderPath()));
     if (fixture == TableMissing) {
         QCOMPARE(onFile({QStringLiteral("CREATE TABLE other(x)")}), Rows());
+        if (!SqlFile::makeUnwritable(filePath()))
+            QSKIP("This user can write to a read-only file, and the file can't be made immutable");
     } else {
         QFile file(filePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -439,12 +451,36 @@ void TestClassPreferences::brokenFileShowsDatabaseText()
     QVERIFY(!prefs.hasKey(QStringLiteral("message")));
     QCOMPARE(prefs.getStringValue(QStringLiteral("message"), QStringLiteral("fallback")), QString());
     prefs.setStringValue(QStringLiteral("message"), QStringLiteral("hello"));
+    QCOMPARE(prefs.lastWriteOutcome(), classPreferences::WriteOutcome::FailedShown);
+    QCOMPARE(prefs.lastWriteError(), databaseText);
     prefs.deleteValue(QStringLiteral("message"));
 
     // One message per select; nothing further ran and nothing was repaired.
     QCOMPARE(TestSupport::messages(), QStringList(4, databaseText));
     QCOMPARE(changed.count(), 0);
     QCOMPARE(fileBytes(), before);
+}
+
+void TestClassPreferences::databaseWithoutTheTableGainsIt()
+{
+    QVERIFY(QDir().mkpath(folderPath()));
+    QCOMPARE(onFile({QStringLiteral("CREATE TABLE other(x)"), QStringLiteral("INSERT INTO other VALUES ('kept')")}),
+             Rows());
+
+    classPreferences prefs(identifier);
+    QString made = tableStatement;
+    made.chop(1);
+    QCOMPARE(onFile({QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")}),
+             (Rows{{"other", "CREATE TABLE other(x)"},
+                   {"sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
+                   {"tblPreferences", made}}));
+    QCOMPARE(onFile({QStringLiteral("SELECT x FROM other")}), Rows{{"kept"}});
+
+    QVERIFY(!prefs.hasKey(QStringLiteral("message")));
+    prefs.setStringValue(QStringLiteral("message"), QStringLiteral("hello"));
+    QCOMPARE(prefs.lastWriteOutcome(), classPreferences::WriteOutcome::Written);
+    QCOMPARE(storedRows(), (Rows{{"MESSAGE", "hello"}}));
+    QCOMPARE(TestSupport::messages(), QStringList());
 }
 
 void TestClassPreferences::failedWritesAfterSelect()
@@ -464,9 +500,13 @@ void TestClassPreferences::failedWritesAfterSelect()
 
     prefs.setStringValue(QStringLiteral("format"), QStringLiteral("2"));
     QCOMPARE(TestSupport::messages(), QStringList{"insert refused"});
+    QCOMPARE(prefs.lastWriteOutcome(), classPreferences::WriteOutcome::FailedShown);
+    QCOMPARE(prefs.lastWriteError(), QStringLiteral("insert refused"));
     QCOMPARE(changed.count(), 1);
 
     prefs.setStringValue(QStringLiteral("message"), QStringLiteral("changed"));
+    QCOMPARE(prefs.lastWriteOutcome(), classPreferences::WriteOutcome::FailedSilently);
+    QCOMPARE(prefs.lastWriteError(), QStringLiteral("update refused"));
     QCOMPARE(changed.count(), 2);
 
     prefs.deleteValue(QStringLiteral("message"));

@@ -7,6 +7,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
 
 namespace SqlFile {
 
@@ -59,6 +67,76 @@ void remove(const QString &path)
         QDir(path).removeRecursively();
     else if (info.exists() || info.isSymLink())
         QFile::remove(path);
+}
+
+namespace {
+
+// Paths made unwritable, so that they can be given back.
+QStringList &lockedPaths()
+{
+    static QStringList paths;
+    return paths;
+}
+
+bool setImmutable(const QString &path, bool on)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(on);
+    return false;
+#endif
+}
+
+bool refusesWrites(const QString &path)
+{
+    if (QFileInfo(path).isDir()) {
+        QTemporaryFile probe(QDir(path).filePath(QStringLiteral("probe-XXXXXX")));
+        return !probe.open();
+    }
+    QFile file(path);
+    return !file.open(QIODevice::ReadWrite);
+}
+
+} // namespace
+
+bool makeUnwritable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (info.isDir())
+        readOnly |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    lockedPaths() << path;
+    QFile::setPermissions(path, readOnly);
+    if (refusesWrites(path))
+        return true;
+    setImmutable(path, true);
+    return refusesWrites(path);
+}
+
+void makeWritableAgain()
+{
+    for (const QString &path : lockedPaths()) {
+        setImmutable(path, false);
+        QFile::Permissions writable = QFile::ReadOwner | QFile::WriteOwner;
+        if (QFileInfo(path).isDir())
+            writable |= QFile::ExeOwner;
+        QFile::setPermissions(path, writable);
+    }
+    lockedPaths().clear();
 }
 
 } // namespace SqlFile

@@ -23,4 +23,11 @@ Rows run(const QString &path, const QStringList &statements);
 // Removes a file or a folder with all it holds.
 void remove(const QString &path);
 
+// Makes a file, or a folder, refuse writes: read-only permission bits, and
+// where they don't bind (root ignores them) the immutable flag as well.
+// False when it still takes writes.
+bool makeUnwritable(const QString &path);
+// Gives back write access to every path makeUnwritable was given.
+void makeWritableAgain();
+
 } // namespace SqlFile

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 namespace TestSupport {
 
 QStringList &messages()
@@ -49,6 +51,26 @@ namespace TestSupport {
 void advance(qint64 msecs)
 {
     Clock::advance(msecs);
+}
+
+} // namespace TestSupport
+
+namespace TestSupport {
+
+ScopedTimeZone::ScopedTimeZone(const QByteArray &zone)
+    : m_before(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (m_wasSet)
+        qputenv("TZ", m_before);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace TestSupport

@@ -22,4 +22,19 @@ void setNow(int year, int month, int day, int hour, int minute, int second, int 
 // Moves the set clock forward.
 void advance(qint64 msecs);
 
+// Puts the process in a time zone (an IANA name such as "America/New_York")
+// for as long as it lives, then back in the one it had.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const QByteArray &zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone &) = delete;
+    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
+
+private:
+    QByteArray m_before;
+    bool m_wasSet;
+};
+
 } // namespace TestSupport
