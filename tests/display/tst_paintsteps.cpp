@@ -314,6 +314,11 @@ void TestPaintSteps::sameAsTheSteps_data()
         off.message += QStringLiteral("Line %1 of a long message xyz ").arg(i, 2, 10, QLatin1Char('0'));
     QTest::newRow("lines off the canvas") << off << QSize(320, 160) << 0;
 
+    // So many lines that they have no height at the size that fits them.
+    Fields crowded = clock;
+    crowded.message = QStringLiteral("Please wrap up your point and take questions ").repeated(450);
+    QTest::newRow("lines without height") << crowded << QSize(320, 160) << 0;
+
     Fields odd = clock;
     odd.timeWidth = 472.9;
     odd.timeHeight = odd.messageHeight = 80.4;
