@@ -33,6 +33,10 @@ void Startup::_EarlyStartup()
 {
     // High-resolution display support is always on in Qt 6: sizes are
     // logical pixels and drawing is sharp on scaled screens.
+    // The windows are laid out and the display draws left to right, whatever
+    // Qt took from the command line (-reverse) or from the language: a
+    // countdown "-0:42" must not read "0:42-".
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     _InitFileTypes();
     _NewAppInstance();
     _ApplicationAddMenuHandlers();

@@ -6,6 +6,10 @@
 #include "toolkit/graphics.h"
 #include "toolkit/guard.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const QString canvasName = QStringLiteral("CanvasTime");
@@ -93,31 +97,78 @@ void ContainerView::CanvasTime_Paint(Canvas *, Graphics *g)
     if (DisplayingMessage) {
         g->ForeColor = ColorNames::colorOf(ColorMessage, ColorNames::fallbackMessage);
         startText(*g);
-        const WrappedMessage wrapped = wrapMessage(Message, lineHeight(*g));
-        g->TextSize = messageHeightFittedSize(g->TextSize, MessageHeight, wrapped.blockHeight);
-        const double width = measuredAsShortMessage(wrapped.joined) ? g->StringWidth(shortMessageStandIn)
-                                                                    : g->StringWidth(wrapped.joined);
-        g->TextSize = widthLimitedSize(g->TextSize, TimeWidth, width);
-
-        const qint64 lineCount = messageLineCount(Message);
-        // The size is settled: one line height serves every line, and a line
-        // that can't reach the canvas isn't measured. A long message has
-        // thousands of lines, most of them off the canvas.
-        const int height = lineHeight(*g);
-        for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
-            const QString &line = wrapped.lines.at(i);
-            const int y = messageBaseline(i, height, lineCount, MessageHeight, TimeHeight);
-            if (!g->ReachesSurface(line, y))
-                continue;
-            const int x = centredLeft(TimeWidth, g->StringWidth(line));
-            g->DrawString(line, x, y);
-        }
+        drawMessage(*g);
     }
 
     if (preview) {
         g->ForeColor = ColorNames::previewFrame;
         for (const QRect &bar : previewBars(TimeWidth, TimeHeight))
             g->FillRect(bar.x(), bar.y(), bar.width(), bar.height());
+    }
+}
+
+DisplayLayout::FittedMessage &ContainerView::fittedMessage(Graphics &g)
+{
+    using namespace DisplayLayout;
+    const int startHeight = lineHeight(g);
+    const double startWidth = g.StringWidth(shortMessageStandIn);
+    if (m_fittedMessage &&
+        m_fittedMessage->measuredFrom(Message, TimeWidth, TimeHeight, MessageHeight, startHeight, startWidth))
+        return *m_fittedMessage;
+
+    FittedMessage fitted;
+    fitted.message = Message;
+    fitted.timeWidth = TimeWidth;
+    fitted.timeHeight = TimeHeight;
+    fitted.messageHeight = MessageHeight;
+    fitted.startLineHeight = startHeight;
+    fitted.startStandInWidth = startWidth;
+
+    const WrappedMessage wrapped = wrapMessage(Message, startHeight);
+    fitted.lines.reserve(wrapped.lines.size());
+    for (const QString &line : wrapped.lines)
+        fitted.lines.append(breaksAsBlanks(line));
+    g.TextSize = messageHeightFittedSize(g.TextSize, MessageHeight, wrapped.blockHeight);
+    // Where the lines have no height the font draws nothing, and no width
+    // fit, which only ever shrinks the size, changes that: a long message
+    // then skips measuring its thousands of lines.
+    if (lineHeight(g) > 0) {
+        double width = 0;
+        if (measuredAsShortMessage(wrapped.joined)) {
+            width = g.StringWidth(shortMessageStandIn);
+        } else {
+            for (const QString &line : fitted.lines)
+                width = std::max(width, g.StringWidth(line));
+        }
+        g.TextSize = widthLimitedSize(g.TextSize, TimeWidth, width);
+    }
+    fitted.size = g.TextSize;
+    fitted.lineHeight = lineHeight(g);
+    fitted.lineCount = messageLineCount(Message);
+    fitted.widths.assign(size_t(fitted.lines.size()), std::numeric_limits<double>::quiet_NaN());
+    m_fittedMessage = std::move(fitted);
+    return *m_fittedMessage;
+}
+
+void ContainerView::drawMessage(Graphics &g)
+{
+    using namespace DisplayLayout;
+    FittedMessage &fitted = fittedMessage(g);
+    g.TextSize = fitted.size;
+    // A size at which a line has no height draws no ink.
+    if (fitted.lineHeight == 0)
+        return;
+    // A line that can't reach the canvas isn't measured. A long message has
+    // thousands of lines, most of them off the canvas.
+    for (qsizetype i = 0; i < fitted.lines.size(); ++i) {
+        const QString &line = fitted.lines.at(i);
+        const int y = messageBaseline(i, fitted.lineHeight, fitted.lineCount, MessageHeight, TimeHeight);
+        if (!g.ReachesSurface(line, y))
+            continue;
+        double &width = fitted.widths[size_t(i)];
+        if (std::isnan(width))
+            width = g.StringWidth(line);
+        g.DrawString(line, centredLeft(TimeWidth, width), y);
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/CustomTimer.h"
+#include "display/DisplayLayout.h"
 #include "toolkit/containercontrol.h"
 #include "toolkit/date.h"
+
+#include <optional>
 
 class Graphics;
 
@@ -61,4 +64,10 @@ public:
 private:
     // Both areas from the panel's own size, the canvas back at 0, 0.
     void fitAreasToSize();
+
+    // The message fitted to its area at the start size g holds.
+    DisplayLayout::FittedMessage &fittedMessage(Graphics &g);
+    void drawMessage(Graphics &g);
+
+    std::optional<DisplayLayout::FittedMessage> m_fittedMessage;
 };

@@ -87,6 +87,29 @@ WrappedMessage wrapMessage(const QString &message, int lineHeight)
     return result;
 }
 
+QString breaksAsBlanks(const QString &line)
+{
+    if (!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')))
+        return line;
+    QString result;
+    result.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        result += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QLatin1Char(' ') : c;
+    }
+    return result;
+}
+
+bool FittedMessage::measuredFrom(const QString &message, double timeWidth, double timeHeight, double messageHeight,
+                                 int startLineHeight, double startStandInWidth) const
+{
+    return this->timeWidth == timeWidth && this->timeHeight == timeHeight && this->messageHeight == messageHeight &&
+           this->startLineHeight == startLineHeight && this->startStandInWidth == startStandInWidth &&
+           this->message == message;
+}
+
 float messageHeightFittedSize(float size, double messageHeight, qint64 blockHeight)
 {
     return scaledSize(size, 0.8 * messageHeight / double(blockHeight));

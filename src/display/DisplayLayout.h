@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 // The arithmetic of the display's drawing, apart from any window: which
 // colour and text apply, how the message wraps, how sizes are fitted and
@@ -65,6 +66,37 @@ struct WrappedMessage
 // Wraps a message; lineHeight is the line height at the start size. The
 // first line break of the message becomes a blank, later ones stay.
 WrappedMessage wrapMessage(const QString &message, int lineHeight);
+
+// A line as it is measured and drawn: each of the message's own line
+// breaks ("\r\n", "\r" or "\n") left in it stands as one blank, so that the
+// line stays one line.
+QString breaksAsBlanks(const QString &line);
+
+// A message fitted to its area: the lines as they are drawn and the size
+// they are drawn at, with what they were measured from. A paint keeps it
+// while these stay the same; a long message then costs its measuring once
+// and not on every tick.
+struct FittedMessage
+{
+    QString message;
+    double timeWidth = 0;
+    double timeHeight = 0;
+    double messageHeight = 0;
+    // Measures at the start size that stand for the font on the paint
+    // device: another device measures another font.
+    int startLineHeight = 0;
+    double startStandInWidth = 0;
+
+    QStringList lines;
+    float size = 0;
+    int lineHeight = 0; // at size; 0 when the lines have no height there
+    qint64 lineCount = 0;
+    // The width of each line at size, measured when the line is first drawn.
+    std::vector<double> widths;
+
+    bool measuredFrom(const QString &message, double timeWidth, double timeHeight, double messageHeight,
+                      int startLineHeight, double startStandInWidth) const;
+};
 
 // Message: the size fitted to the height of the message area.
 float messageHeightFittedSize(float size, double messageHeight, qint64 blockHeight);

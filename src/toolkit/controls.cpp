@@ -2,7 +2,9 @@
 
 #include "toolkit/graphics.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QTextDocument>
 
 Label::Label(QWidget *parent) : RectControl<QLabel>(parent)
 {
@@ -87,7 +89,7 @@ TextArea::TextArea(QWidget *parent) : RectControl<QTextEdit>(parent)
     connect(this, &QTextEdit::textChanged, this, [this] {
         // setPlainText reports a change more than once; the event comes once
         // per change of the text.
-        const QString now = toPlainText();
+        const QString now = Text();
         if (now == m_lastText)
             return;
         m_lastText = now;
@@ -95,9 +97,35 @@ TextArea::TextArea(QWidget *parent) : RectControl<QTextEdit>(parent)
     });
 }
 
+QString TextArea::Text() const
+{
+    // toPlainText() would turn non-breaking spaces into blanks and line
+    // separators into line feeds; the document's own text keeps them, with
+    // a paragraph separator between the lines the editor breaks.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
 void TextArea::setText(const QString &text)
 {
     setPlainText(text);
+}
+
+void TextArea::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+Return would break the line with a line separator, which Text()
+    // keeps as a character: every line break the editor makes is a new
+    // paragraph.
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (lineBreak && (event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 Canvas::Canvas(QWidget *parent) : RectControl<QWidget>(parent)

@@ -147,11 +147,15 @@ class TextArea : public RectControl<QTextEdit>
     Q_OBJECT
 public:
     explicit TextArea(QWidget *parent = nullptr);
-    QString Text() const { return toPlainText(); }
+    // Every character as it was typed; the editor's own line breaks are "\n".
+    QString Text() const;
     // A change of text from code raises TextChange before this returns.
     void setText(const QString &text);
 signals:
     void TextChange();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_lastText;

@@ -147,11 +147,17 @@ void TestEndToEnd::showsStoredSettingsAndSaves()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("seed"));
 
+    // Qt's own arguments name the platform and the display; -reverse, which
+    // would turn Qt right to left, and arguments of no meaning change nothing.
+    QProcessEnvironment programEnv = m_env;
+    programEnv.remove(QStringLiteral("DISPLAY"));
+    programEnv.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QProcess program;
-    program.setProcessEnvironment(m_env);
+    program.setProcessEnvironment(programEnv);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    // Arguments change nothing.
-    program.start(QString::fromLocal8Bit(qgetenv("TAVOLIN_BINARY")), {QStringLiteral("--unused"), QStringLiteral("x")});
+    program.start(QString::fromLocal8Bit(qgetenv("TAVOLIN_BINARY")),
+                  {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-display"), m_display,
+                   QStringLiteral("-reverse"), QStringLiteral("--unused"), QStringLiteral("x")});
     QVERIFY(program.waitForStarted(5000));
 
     WindowGeometry presenter;
@@ -189,9 +195,24 @@ void TestEndToEnd::showsStoredSettingsAndSaves()
     const QRect timeArea(p.left(), p.top(), p.width(), p.height() / 2);
     QTRY_VERIFY_WITH_TIMEOUT(screenshot().copy(timeArea) != shot.copy(timeArea), 5000);
 
-    // Save: the button sits 602, 480 in the producer panel, which fills the
-    // window's content at its bottom.
+    // The producer panel fills the window's content at its bottom. Its
+    // Preview box, 308, 480 in the panel, is laid out left to right: its
+    // white box stands left of the caption.
     const int contentTop = producer.rect.bottom() + 1 - 520;
+    const QRect previewBox(producer.rect.left() + 308, contentTop + 480, 100, 20);
+    const QColor boxWhite(255, 255, 255);
+    int leftWhite = 0;
+    int rightWhite = 0;
+    for (int y = previewBox.top(); y <= previewBox.bottom(); ++y) {
+        for (int x = previewBox.left(); x <= previewBox.right(); ++x) {
+            if (QColor(shot.pixel(x, y)) == boxWhite)
+                ++(x < previewBox.left() + 20 ? leftWhite : rightWhite);
+        }
+    }
+    QVERIFY2(leftWhite > 50 && rightWhite == 0,
+             qPrintable(QStringLiteral("white left %1, right %2").arg(leftWhite).arg(rightWhite)));
+
+    // Save: the button sits 602, 480 in the producer panel.
     click(producer.rect.left() + 602 + 40, contentTop + 480 + 10);
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {

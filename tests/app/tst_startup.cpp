@@ -2,6 +2,10 @@
 #include "app/FileTypes1.h"
 #include "app/MainMenuBar.h"
 #include "app/Startup.h"
+#include "display/ContainerView.h"
+#include "display/WindowPresenter.h"
+#include "display/pixels.h"
+#include "producer/ContainerProducer.h"
 #include "producer/WindowProducer.h"
 #include "support/testsupport.h"
 #include "toolkit/exceptions.h"
@@ -128,6 +132,51 @@ private slots:
         QCOMPARE(png->MacCreator, QStringLiteral("ogle"));
         QCOMPARE(png->UTI, QStringLiteral("public.png"));
         QCOMPARE(FileTypes1::pAllFileTypes(), (QList<FileType *>{FileTypes1::Jpeg(), FileTypes1::Png()}));
+    }
+
+    // What Qt's -reverse does, and a language written right to left: the
+    // start-up turns the program left to right again.
+    void drawsLeftToRightWhateverQtWasTold_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("-reverse") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("-reverse, Hebrew") << QLocale(QLocale::Hebrew, QLocale::Israel);
+        QTest::newRow("-reverse, Arabic") << QLocale(QLocale::Arabic, QLocale::Egypt);
+    }
+
+    void drawsLeftToRightWhateverQtWasTold()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        TestableStartup startup;
+        startup._Main();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+        // The countdown's minus sign stands left of its digits: the leftmost
+        // ink is a short bar, the rightmost a digit's full height.
+        ContainerView *view = WindowPresenter::Instance()->ContainerView1();
+        view->DisplayingTime = false;
+        view->DisplayingCountdown = true;
+        view->CountdownText = QStringLiteral("-0:42");
+        view->DisplayingMessage = false;
+        view->ColorBackground = QStringLiteral("Black");
+        const QImage image = Pixels::grab(*view);
+        const QRect ink = Pixels::inkBounds(image, image.rect(), qRgb(0, 0, 0));
+        QVERIFY(ink.height() > 20);
+        const QRect left = Pixels::inkBounds(image, QRect(ink.left(), 0, 3, image.height()), qRgb(0, 0, 0));
+        const QRect right = Pixels::inkBounds(image, QRect(ink.right() - 2, 0, 3, image.height()), qRgb(0, 0, 0));
+        QVERIFY2(left.height() < ink.height() / 4, "the minus sign comes first");
+        QVERIFY(right.height() > ink.height() / 2);
+
+        // The Preview box has its box left of its caption, where a check box
+        // laid out left to right has it.
+        CheckBox *box = WindowProducer::Instance()->ContainerProducer1()->CheckBoxPreview();
+        const QImage boxImage = Pixels::grab(box);
+        const QRect field = Pixels::inkBounds(boxImage, boxImage.rect(), box->palette().color(QPalette::Window).rgb());
+        QVERIFY(!field.isEmpty());
+        QVERIFY2(field.left() < 4, qPrintable(QStringLiteral("ink starts at %1").arg(field.left())));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     }
 
     void aFailingMenuBarEndsStartUpBeforeTheLoop()

@@ -3,6 +3,7 @@
 #include "support/testsupport.h"
 #include "toolkit/graphics.h"
 
+#include <QPainter>
 #include <QtTest>
 #include <memory>
 
@@ -85,6 +86,9 @@ private slots:
     void messageLines_data();
     void messageLines();
     void shortMessageSize();
+    void keptMessageLayout_data();
+    void keptMessageLayout();
+    void linesWithoutHeight();
     void emptyAreas();
 };
 
@@ -487,7 +491,12 @@ void TestContainerView::messageLines_data()
     QTest::newRow("default") << "Your Message Goes Here" << 1;
     QTest::newRow("three lines")
         << "Please wrap up your current point and move on to the questions from the audience now" << 3;
-    QTest::newRow("second break stays") << "Line one\nLine two\nLine three" << 2;
+    // The message's own line breaks are drawn as blanks: every line stays
+    // one line, centred, and none overlaps another.
+    QTest::newRow("breaks as blanks") << "Line one\nLine two\r\nLine three\rLine four" << 2;
+    QTest::newRow("five words, four breaks") << "Alpha\nBravo\nCharlie\nDelta\nEcho" << 1;
+    QTest::newRow("a break inside a wrapped line")
+        << "Welcome to the session\nPlease silence your phones\nQuestions at the end" << 3;
 }
 
 void TestContainerView::messageLines()
@@ -501,13 +510,13 @@ void TestContainerView::messageLines()
     const QImage image = Pixels::grab(*view);
     const QList<QPair<int, int>> found = Pixels::inkBands(image, messageArea(*view), black);
     QCOMPARE(found.size(), bands);
+    // The width is measured before the last scaling, which hinted text
+    // follows only to a few pixels.
     const QRect ink = Pixels::inkBounds(image, messageArea(*view), black);
-    QVERIFY(ink.width() <= 0.95 * 800 + 2);
-    if (bands != 2) { // the line holding a break is centred as its widest line
-        for (const auto &band : found) {
-            const QRect line = Pixels::inkBounds(image, QRect(0, band.first, 800, band.second - band.first + 1), black);
-            QVERIFY(qAbs(line.left() - (799 - line.right())) <= 20);
-        }
+    QVERIFY(ink.width() <= 0.95 * 800 + 8);
+    for (const auto &band : found) {
+        const QRect line = Pixels::inkBounds(image, QRect(0, band.first, 800, band.second - band.first + 1), black);
+        QVERIFY(qAbs(line.left() - (799 - line.right())) <= 20);
     }
 }
 
@@ -526,6 +535,94 @@ void TestContainerView::shortMessageSize()
     // capitals narrower than it get more.
     QCOMPARE(heightOf(QStringLiteral("HIHIHIHIHIHIHI")), two);
     QVERIFY(heightOf(QStringLiteral("HIHIHIHIHIHIHIH")) > two);
+}
+
+void TestContainerView::keptMessageLayout_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("a message of the same length") << "message";
+    QTest::newRow("time width") << "width";
+    QTest::newRow("time height") << "timeHeight";
+    QTest::newRow("message height") << "messageHeight";
+    QTest::newRow("another paint device") << "device";
+}
+
+// A paint keeps the message's fitting for the next one; whatever changes,
+// it draws what a panel that never painted draws.
+void TestContainerView::keptMessageLayout()
+{
+    QFETCH(QString, change);
+    const auto configure = [](ContainerView &view, const QString &message) {
+        showCountdown(view, QStringLiteral("12:34"));
+        view.Message = message;
+    };
+    const QString first = QStringLiteral("Please wrap up your current point and move on to the questions now");
+    const QString second = QStringLiteral("Please take your seats, the next session starts in five minutes!!!");
+    auto view = panel(800, 600);
+    configure(*view, first);
+    const QImage before = Pixels::grab(*view);
+
+    auto fresh = panel(800, 600);
+    configure(*fresh, first);
+    int dotsPerMeter = 0;
+    if (change == QLatin1String("message")) {
+        QCOMPARE(second.size(), first.size());
+        view->Message = fresh->Message = second;
+    } else if (change == QLatin1String("width")) {
+        view->TimeWidth = fresh->TimeWidth = 600;
+    } else if (change == QLatin1String("timeHeight")) {
+        view->TimeHeight = fresh->TimeHeight = 200;
+    } else if (change == QLatin1String("messageHeight")) {
+        view->MessageHeight = fresh->MessageHeight = 100;
+    } else if (change == QLatin1String("device")) {
+        // 144 dots per inch: the same points are other pixels.
+        dotsPerMeter = 5669;
+    }
+
+    const auto paint = [&](ContainerView &panel) {
+        if (!dotsPerMeter)
+            return Pixels::grab(panel);
+        QImage image(800, 600, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        QPainter painter(&image);
+        Graphics g(&painter, image.width(), image.height());
+        panel.CanvasTime_Paint(panel.CanvasTime(), &g);
+        return image;
+    };
+    const QImage after = paint(*view);
+    QCOMPARE(after, paint(*fresh));
+    // Sizes follow the areas, so another device may show the same pixels.
+    if (!dotsPerMeter)
+        QCOMPARE(after == before, change == QLatin1String("nothing"));
+}
+
+// At a size where a line has no height Qt draws no ink, and the paint draws
+// no line: a message of 100,000 characters leaves its area blank.
+void TestContainerView::linesWithoutHeight()
+{
+    auto view = panel(800, 600);
+    showCountdown(*view, QString());
+    QString message;
+    while (message.size() < 100000)
+        message += QStringLiteral("Please wrap up your point and take questions ");
+    view->Message = message;
+    const QImage image = Pixels::grab(*view);
+    QCOMPARE(Pixels::count(image, image.rect(), black), 800 * 600);
+
+    // Drawn line by line as Qt draws them, they leave no ink either.
+    QImage drawn(800, 600, QImage::Format_ARGB32);
+    drawn.fill(Qt::black);
+    QPainter painter(&drawn);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPointSizeF(18.0 * 0.8 * 300 / 100000);
+    painter.setFont(font);
+    for (int i = 0; i < 1000; ++i)
+        painter.drawText(QPointF(i % 800, 450), message.mid(i * 30, 30));
+    painter.end();
+    QCOMPARE(drawn, image);
 }
 
 void TestContainerView::emptyAreas()

@@ -16,6 +16,8 @@ private slots:
     void colorNames();
     void wrapping_data();
     void wrapping();
+    void breaksAsBlanks_data();
+    void breaksAsBlanks();
     void shortMessageMeasure_data();
     void shortMessageMeasure();
     void messageLineCount_data();
@@ -113,6 +115,24 @@ void TestDisplayLayout::wrapping()
     QCOMPARE(wrapped.lines, lines);
     QCOMPARE(wrapped.joined, lines.join(QLatin1Char('\n')));
     QCOMPARE(wrapped.blockHeight, blockHeight);
+}
+
+void TestDisplayLayout::breaksAsBlanks_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("none") << "Line one Line two" << "Line one Line two";
+    QTest::newRow("each form one blank") << "a\nb\r\nc\rd" << "a b c d";
+    QTest::newRow("two in a row") << "a\n\nb\r\r\nc" << "a  b  c";
+    QTest::newRow("at the ends") << "\r\nab\n" << " ab ";
+    QTest::newRow("other separators stay") << QStringLiteral("a\u2028b\u00A0c\td") << QStringLiteral("a\u2028b\u00A0c\td");
+}
+
+void TestDisplayLayout::breaksAsBlanks()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, drawn);
+    QCOMPARE(DisplayLayout::breaksAsBlanks(line), drawn);
 }
 
 void TestDisplayLayout::shortMessageMeasure_data()

@@ -104,6 +104,57 @@ private slots:
         QCOMPARE(pushSpy.count(), 1);
     }
 
+    void textAreaKeepsEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const QString special = QStringLiteral("a\u00A0b\u2028c\td \U0001F600");
+        QTest::newRow("no-break space, line separator, tab, emoji") << special << special;
+        // The editor's own line breaks, whatever their form, read as "\n".
+        QTest::newRow("line breaks") << QStringLiteral("1\r\n2\r3\n4\u20295") << QStringLiteral("1\n2\n3\n4\n5");
+        QTest::newRow("blank lines") << QStringLiteral("\n\nx\n") << QStringLiteral("\n\nx\n");
+    }
+
+    void textAreaKeepsEveryCharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        TextArea area;
+        area.setText(text);
+        QCOMPARE(area.Text(), kept);
+    }
+
+    void textAreaKeepsWhatIsTyped()
+    {
+        TextArea area;
+        area.setText(QString());
+        area.show();
+        QSignalSpy spy(&area, &TextArea::TextChange);
+        const auto type = [&area](const QString &text) {
+            QTest::sendKeyEvent(QTest::Press, &area, Qt::Key_unknown, text, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, &area, Qt::Key_unknown, text, Qt::NoModifier);
+        };
+        type(QStringLiteral("x"));
+        type(QStringLiteral("\u00A0"));
+        type(QStringLiteral("y"));
+        type(QStringLiteral("\u2028"));
+        QTest::keyClick(&area, Qt::Key_Return);
+        QTest::keyClick(&area, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(&area, Qt::Key_Z);
+        QCOMPARE(area.Text(), QStringLiteral("x\u00A0y\u2028\n\nz"));
+        QCOMPARE(spy.count(), 7);
+
+        // A blank that becomes a no-break space is a change of the text.
+        area.setText(QStringLiteral("a b"));
+        spy.clear();
+        area.setText(QStringLiteral("a\u00A0b"));
+        QCOMPARE(spy.count(), 1);
+        area.setText(QStringLiteral("a\u2028b"));
+        QCOMPARE(spy.count(), 2);
+        area.setText(QStringLiteral("a\u2028b"));
+        QCOMPARE(spy.count(), 2);
+    }
+
     void addRowNeverChangesTheSelection()
     {
         PopupMenu empty;

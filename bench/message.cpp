@@ -1,0 +1,258 @@
+// What huge messages cost: a tick with a message of 100,000 characters and
+// of 1 MB against a tick with the default message, and with 1 MB in the
+// editor, Apply, Save, a keystroke and the Producer window's own repaint.
+#include "benchsupport.h"
+
+#include "display/ContainerView.h"
+#include "display/WindowPresenter.h"
+#include "producer/ContainerProducer.h"
+#include "producer/WindowProducer.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QSet>
+#include <QtTest>
+#include <functional>
+
+using namespace BenchSupport;
+
+namespace {
+
+constexpr int ticks = 60;
+constexpr int repaints = 30;
+constexpr int edits = 5;
+// A tick with an unchanged message costs about what one with a short
+// message costs, whatever its length.
+constexpr double tickRatioTarget = 1.5;
+// Apply and Save with a message of 1 MB, and a keystroke in it, within a
+// second; the Producer window still repaints ten times a second.
+constexpr double applyTargetMs = 1000;
+constexpr double saveTargetMs = 1000;
+constexpr double keystrokeTargetMs = 1000;
+constexpr double repaintTargetMs = 100;
+const QSize presenterSize(1920, 1080);
+
+// Words up to the given number of characters; the last one tells texts of
+// the same length apart.
+QString message(qsizetype characters, QChar last)
+{
+    const QString words = QStringLiteral("Please wrap up your point and take questions ");
+    QString text = words.repeated(characters / words.size() + 1);
+    text.truncate(characters - 1);
+    return text + last;
+}
+
+// Turns the event loop until the condition holds or five seconds pass.
+bool settle(const std::function<bool()> &condition)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+void paintNow()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Notes which canvases Qt really paints.
+class PaintWitness : public QObject
+{
+public:
+    QSet<QObject *> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+};
+
+class Bench
+{
+public:
+    WindowProducer *producer = nullptr;
+    ContainerProducer *panel = nullptr;
+    ContainerView *presented = nullptr;
+
+    void tick()
+    {
+        TestSupport::advance(1000);
+        producer->TimerClock_Action(producer->TimerClock());
+        paintNow();
+    }
+
+    // Puts the text into the editor and applies it.
+    void apply(const QString &text)
+    {
+        panel->TextAreaMessage()->setText(text);
+        panel->PushButtonApply()->Push();
+        paintNow();
+    }
+
+    // The median CPU time of a tick, or a negative value when the ticks
+    // don't reach the screens with the message.
+    double tickMs(const QString &text)
+    {
+        apply(text);
+        if (presented->Message != text)
+            return -1;
+        Canvas *mirror = panel->ContainerView1()->CanvasTime();
+        PaintWitness witness;
+        mirror->installEventFilter(&witness);
+        presented->CanvasTime()->installEventFilter(&witness);
+        tick();
+        mirror->removeEventFilter(&witness);
+        presented->CanvasTime()->removeEventFilter(&witness);
+        if (!witness.painted.contains(mirror) || !witness.painted.contains(presented->CanvasTime()))
+            return -1;
+        std::vector<double> samples;
+        for (int i = 0; i < ticks; ++i) {
+            const double start = processCpuMs();
+            tick();
+            samples.push_back(processCpuMs() - start);
+        }
+        return median(samples);
+    }
+
+    // The median CPU time of the Producer window's repaint with the text in
+    // the editor, or a negative value when the repaint doesn't reach the
+    // editor and the display in view.
+    double repaintMs(const QString &text)
+    {
+        panel->TextAreaMessage()->setText(text);
+        paintNow();
+        ContainerView *inView = panel->ContainerView1()->Left() > -10000 ? panel->ContainerView1()
+                                                                         : panel->ContainerPreview();
+        QWidget *editor = panel->TextAreaMessage()->viewport();
+        PaintWitness witness;
+        editor->installEventFilter(&witness);
+        inView->CanvasTime()->installEventFilter(&witness);
+        std::vector<double> samples;
+        for (int i = 0; i < repaints; ++i) {
+            witness.painted.clear();
+            // The whole window painted at once, as when it is uncovered.
+            const double start = processCpuMs();
+            producer->grab();
+            samples.push_back(processCpuMs() - start);
+            if (!witness.painted.contains(editor) || !witness.painted.contains(inView->CanvasTime()))
+                return -1;
+        }
+        return median(samples);
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The paints land in the offscreen platform's backing store, so the
+    // figures hold no display server's work.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TestSupport::init();
+
+    Bench b;
+    b.producer = WindowProducer::Instance();
+    // Only the benchmark ticks.
+    b.producer->TimerClock()->setMode(Timer::ModeOff);
+    b.panel = b.producer->ContainerProducer1();
+    WindowPresenter *presenter = WindowPresenter::Instance();
+    presenter->setWidth(presenterSize.width());
+    presenter->setHeight(presenterSize.height());
+    b.presented = presenter->ContainerView1();
+    // The window refits its display once a resize has settled.
+    if (!settle([&] { return b.presented->CanvasTime()->size() == presenterSize
+                             && b.presented->TimeWidth == presenterSize.width(); }))
+        return cannotMeasure(QStringLiteral("the Presenter window did not take 1920x1080"));
+
+    bool met = true;
+    const auto report = [&met](const QString &name, const QString &unit, double value, double reference,
+                               double target) {
+        Figure figure;
+        figure.name = name;
+        figure.unit = unit;
+        figure.median = value;
+        figure.reference = reference;
+        figure.hasReference = reference > 0;
+        figure.target = target;
+        met = BenchSupport::report(figure) && met;
+    };
+
+    const QString shortMessage = QStringLiteral("Your Message Goes Here");
+    const QString hundredThousand = message(100000, QLatin1Char('a'));
+    const QString megabyte = message(1000000, QLatin1Char('a'));
+    const QString otherMegabyte = message(1000000, QLatin1Char('b'));
+
+    const double shortTick = b.tickMs(shortMessage);
+    const double longTick = b.tickMs(hundredThousand);
+    const double hugeTick = b.tickMs(megabyte);
+    if (shortTick < 0 || longTick < 0 || hugeTick < 0)
+        return cannotMeasure(QStringLiteral("a tick does not paint the message on the mirror and the Presenter window"));
+    report(QStringLiteral("tick 1920x1080, 100,000-character message"), QStringLiteral("ms CPU"), longTick, shortTick,
+           tickRatioTarget);
+    report(QStringLiteral("tick 1920x1080, 1 MB message"), QStringLiteral("ms CPU"), hugeTick, shortTick, tickRatioTarget);
+
+    // Each Apply brings a message the displays haven't measured yet.
+    std::vector<double> applies;
+    for (int i = 0; i < edits; ++i) {
+        b.panel->TextAreaMessage()->setText(i % 2 ? megabyte : otherMegabyte);
+        paintNow();
+        const double start = processCpuMs();
+        b.panel->PushButtonApply()->Push();
+        paintNow();
+        applies.push_back(processCpuMs() - start);
+    }
+    if (b.presented->Message.size() != megabyte.size())
+        return cannotMeasure(QStringLiteral("Apply does not bring the message to the Presenter window"));
+    report(QStringLiteral("Apply, 1 MB message"), QStringLiteral("ms CPU"), median(applies), 0, applyTargetMs);
+
+    // Writing the file: wall time.
+    std::vector<double> saves;
+    for (int i = 0; i < edits; ++i) {
+        b.apply(i % 2 ? megabyte : otherMegabyte);
+        const double start = wallMs();
+        b.panel->PushButtonSave()->Push();
+        saves.push_back(wallMs() - start);
+    }
+    if (!TestSupport::messages().isEmpty())
+        return cannotMeasure(QStringLiteral("Save reported: ") + TestSupport::messages().join(QLatin1Char(' ')));
+    report(QStringLiteral("Save, 1 MB message"), QStringLiteral("ms wall"), median(saves), 0, saveTargetMs);
+
+    // One key typed at the end of the message, with what it repaints.
+    TextArea *editor = b.panel->TextAreaMessage();
+    editor->setText(megabyte);
+    paintNow();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    std::vector<double> keys;
+    for (int i = 0; i < edits; ++i) {
+        const double start = processCpuMs();
+        QTest::keyClick(editor, Qt::Key_A);
+        paintNow();
+        keys.push_back(processCpuMs() - start);
+    }
+    if (b.panel->ContainerPreview()->Message.size() != megabyte.size() + edits)
+        return cannotMeasure(QStringLiteral("the keystrokes do not reach the preview"));
+    report(QStringLiteral("keystroke in the editor, 1 MB message"), QStringLiteral("ms CPU"), median(keys), 0,
+           keystrokeTargetMs);
+
+    // Qt's editor works out its text's character attributes again for each
+    // paint: with 1 MB in one paragraph that is most of the figure.
+    const double repaint = b.repaintMs(megabyte);
+    if (repaint < 0)
+        return cannotMeasure(QStringLiteral("the Producer window's repaint does not reach the editor and the display"));
+    report(QStringLiteral("Producer window repaint, 1 MB message"), QStringLiteral("ms CPU"), repaint, 0,
+           repaintTargetMs);
+
+    return met ? 0 : 1;
+}

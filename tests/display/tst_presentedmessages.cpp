@@ -1,0 +1,206 @@
+// What the operator types into the message editor, applied and saved: how
+// the Presenter window shows it and what the preferences file keeps.
+#include "display/ContainerView.h"
+#include "display/WindowPresenter.h"
+#include "pixels.h"
+#include "producer/ContainerProducer.h"
+#include "producer/WindowProducer.h"
+#include "support/sqlfile.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString identifier = QStringLiteral("com.orrinvale.tavolin");
+
+QString preferencesFile()
+{
+    const QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return data.filePath(identifier + QLatin1Char('/') + identifier + QStringLiteral(".preferences"));
+}
+
+// Types the text key by key into the editor, in place of what it holds; a
+// "\n" is the Return key.
+void type(TextArea *editor, const QString &text)
+{
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+void paintNow()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Clock ink is bluish; message ink is white or grey over the black ground.
+bool isClock(QRgb p)
+{
+    return qBlue(p) > qRed(p);
+}
+
+bool isMessage(QRgb p)
+{
+    return qRed(p) > 0 && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+}
+
+struct Ink
+{
+    int clockBottom = -1;
+    int unknown = 0; // neither clock nor message ink: the two mixed
+    QList<QPair<int, int>> messageBands;
+};
+
+Ink inkOf(const QImage &image)
+{
+    Ink ink;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool message = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (isClock(p))
+                ink.clockBottom = y;
+            else if (isMessage(p))
+                message = true;
+            else if (p != qRgb(0, 0, 0))
+                ++ink.unknown;
+        }
+        if (message && !inBand)
+            ink.messageBands.append({y, y});
+        if (message)
+            ink.messageBands.last().second = y;
+        inBand = message;
+    }
+    return ink;
+}
+
+// Words of a band: runs of ink columns apart by more than a fifth of the
+// band's height, far less than a blank and far more than letters leave.
+int wordsIn(const QImage &image, const QPair<int, int> &band)
+{
+    const int gap = (band.second - band.first + 1) / 5;
+    int words = 0;
+    int blank = gap + 1;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = band.first; y <= band.second && !ink; ++y)
+            ink = isMessage(image.pixel(x, y));
+        if (ink && blank > gap)
+            ++words;
+        blank = ink ? 0 : blank + 1;
+    }
+    return words;
+}
+
+} // namespace
+
+class TestPresentedMessages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::init(); }
+    void init();
+    void cleanup();
+
+    void everyLineShowsApart_data();
+    void everyLineShowsApart();
+    void specialCharactersKept();
+
+private:
+    WindowProducer *m_producer = nullptr;
+    ContainerProducer *m_panel = nullptr;
+};
+
+void TestPresentedMessages::init()
+{
+    TestSupport::setNow(2026, 12, 12, 10, 0, 0);
+    TestSupport::clearMessages();
+    SqlFile::remove(QFileInfo(preferencesFile()).path());
+    m_producer = WindowProducer::Instance();
+    m_producer->TimerClock()->setMode(Timer::ModeOff);
+    m_panel = m_producer->ContainerProducer1();
+    WindowPresenter *presenter = WindowPresenter::Instance();
+    presenter->setWidth(960);
+    presenter->setHeight(540);
+    QTRY_COMPARE(presenter->ContainerView1()->TimeWidth, 960.0);
+}
+
+void TestPresentedMessages::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n')));
+}
+
+void TestPresentedMessages::everyLineShowsApart_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("words");
+    // Wrapped at the first blank from character 30 on; the first Return is
+    // a blank by the wrapping's rule, the second is drawn as one.
+    QTest::newRow("three sentences") << "Welcome to the session\nPlease silence your phones\nQuestions at the end"
+                                     << QList<int>{5, 4, 3};
+    QTest::newRow("five words") << "Alpha\nBravo\nCharlie\nDelta\nEcho" << QList<int>{5};
+}
+
+// Every word shows in the Presenter window, each line below the clock and
+// apart from the others.
+void TestPresentedMessages::everyLineShowsApart()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, words);
+    type(m_panel->TextAreaMessage(), typed);
+    QCOMPARE(m_panel->TextAreaMessage()->Text(), typed);
+    m_panel->PushButtonApply()->Push();
+    paintNow();
+
+    ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
+    QCOMPARE(presented->Message, typed);
+    QVERIFY(presented->DisplayingTime);
+    const QImage image = Pixels::grab(*presented);
+    const Ink ink = inkOf(image);
+    QCOMPARE(ink.unknown, 0);
+    QVERIFY(ink.clockBottom > 0);
+    QCOMPARE(ink.messageBands.size(), words.size());
+    QVERIFY2(ink.messageBands.first().first > ink.clockBottom,
+             qPrintable(QStringLiteral("message from row %1, clock down to %2")
+                            .arg(ink.messageBands.first().first)
+                            .arg(ink.clockBottom)));
+    QVERIFY(ink.messageBands.last().second < image.height() - 1);
+    for (int i = 0; i < words.size(); ++i)
+        QCOMPARE(wordsIn(image, ink.messageBands.at(i)), words.at(i));
+}
+
+// No-break spaces and line separators typed into the editor reach the
+// Presenter window and the file as they were typed.
+void TestPresentedMessages::specialCharactersKept()
+{
+    const QString typed = QStringLiteral("Doors\u00A0open at\u00A09\u2028Coffee\nfirst");
+    type(m_panel->TextAreaMessage(), typed);
+    m_panel->PushButtonApply()->Push();
+    QCOMPARE(m_panel->Message, typed);
+    QCOMPARE(WindowPresenter::Instance()->ContainerView1()->Message, typed);
+
+    m_panel->PushButtonSave()->Push();
+    const SqlFile::Rows rows =
+        SqlFile::run(preferencesFile(), QStringList{QStringLiteral("SELECT value FROM tblPreferences WHERE key='MESSAGE'")});
+    QCOMPARE(rows, SqlFile::Rows{QStringList{typed}});
+}
+
+QTEST_MAIN(TestPresentedMessages)
+#include "tst_presentedmessages.moc"
