@@ -21,6 +21,7 @@ namespace {
 
 constexpr int ticks = 60;
 constexpr double targetMs = 2.0;
+constexpr int emojiCharacters = 3000;
 const QSize presenterSize(1920, 1080);
 
 // Turns the event loop until the condition holds or five seconds pass.
@@ -141,6 +142,21 @@ int main(int argc, char *argv[])
     if (countdown < 0)
         return cannotMeasure(QStringLiteral("a tick does not paint both the mirror and the Presenter window"));
     report(QStringLiteral("tick 1920x1080, countdown h:mm:ss"), countdown);
+
+    // A long message full of colour emoji.
+    QString emoji;
+    const QStringList pieces{QStringLiteral("Time's up 😀 "), QStringLiteral("👍🏽 "), QStringLiteral("⏰✓ "),
+                             QStringLiteral("🎤🎉 ")};
+    for (int i = 0; emoji.size() < emojiCharacters; ++i)
+        emoji += pieces.at(i % pieces.size());
+    panel->TextAreaMessage()->setText(emoji);
+    panel->PushButtonApply()->Push();
+    if (presented->Message != panel->TextAreaMessage()->Text())
+        return cannotMeasure(QStringLiteral("the Presenter window does not show the new message"));
+    const double withEmoji = measure(producer);
+    if (withEmoji < 0)
+        return cannotMeasure(QStringLiteral("a tick does not paint both the mirror and the Presenter window"));
+    report(QStringLiteral("tick 1920x1080, %1 characters of emoji").arg(emoji.size()), withEmoji);
 
     return met ? 0 : 1;
 }

@@ -32,6 +32,9 @@ constexpr quint64 recentLines = 64;
 // What a kept glyph costs besides its pages: its key, its place in the
 // table and the order, the image's own header.
 constexpr qsizetype entryOverhead = 512;
+// The images and their bookkeeping as counted here are held to this, which
+// leaves the rest of the budget to what isn't counted glyph by glyph.
+constexpr qsizetype keptBytes = GlyphImages::budgetBytes - GlyphImages::budgetBytes / 16;
 // A line of more glyphs than this at these sizes reaches far beyond any
 // device, and Qt skips what can't be seen.
 constexpr size_t maxGlyphs = 512;
@@ -388,13 +391,13 @@ struct GlyphImages::Private
     // fit; false when only recent ones would have to go.
     bool makeRoom(qsizetype more)
     {
-        while (bytes + more > budgetBytes && !order.empty()) {
+        while (bytes + more > keptBytes && !order.empty()) {
             const auto it = entries.find(order.front());
             if (lines - it->lastLine < recentLines)
                 return false;
             drop(it);
         }
-        return bytes + more <= budgetBytes;
+        return bytes + more <= keptBytes;
     }
 
     // Whether this many more bytes would fit once the glyphs not drawn
@@ -403,14 +406,14 @@ struct GlyphImages::Private
     {
         qsizetype freed = 0;
         for (const GlyphKey &key : order) {
-            if (bytes - freed + more <= budgetBytes)
+            if (bytes - freed + more <= keptBytes)
                 return true;
             const Entry &entry = *entries.constFind(key);
             if (lines - entry.lastLine < recentLines)
                 return false;
             freed += entry.bytes;
         }
-        return bytes - freed + more <= budgetBytes;
+        return bytes - freed + more <= keptBytes;
     }
 
     void touch(Entry &entry)
@@ -531,6 +534,8 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
         }
         if (!d->roomFor(estimate))
             return false;
+        // The old go before the new are filled, so that the two never add up.
+        d->makeRoom(estimate);
         Scratch scratch(surface.size);
         if (scratch.isNull())
             return false;

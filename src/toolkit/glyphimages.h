@@ -22,8 +22,10 @@ class QString;
 class GlyphImages
 {
 public:
-    // The most the kept images take: their pages and their bookkeeping.
-    static constexpr qsizetype budgetBytes = 32 * 1024 * 1024;
+    // The most memory the kept images take, as the system counts it: their
+    // pages, their bookkeeping, and what Qt keeps of the glyphs besides.
+    // Room for a 4K display's clock, in two colours, and its message.
+    static constexpr qsizetype budgetBytes = 48 * 1024 * 1024;
 
     struct Usage
     {
