@@ -19,10 +19,10 @@ QStringList splitLines(const QString &text)
 // the text is Qt's to draw at once.
 constexpr qreal bigTextHeight = 32.0;
 
-// Measuring shapes the whole text, and a display measures its message in the
-// same font every second: long texts keep their measures. Short ones are
-// cheap to measure and, like the time, change.
-constexpr qsizetype longText = 256;
+// Measuring shapes the whole text, and a display measures its message and
+// each of its lines in the same font every second. Texts keep their
+// measures: shaping even a short line costs much where its glyphs are
+// pictures (colour emoji are decoded to be measured).
 constexpr int measuresKiB = 4 * 1024;
 
 QCache<QString, double> &measures()
@@ -117,16 +117,14 @@ double Graphics::StringWidth(const QString &text) const
     if (TextSize <= 0.0f)
         return 0.0;
     const Text &current = textState();
-    const bool keep = text.size() >= longText;
-    const QString key = keep ? measureKey(QLatin1Char('w'), current.qfont, m_painter->device(), 0, text) : QString();
-    if (const double *known = keep ? measures().object(key) : nullptr)
+    const QString key = measureKey(QLatin1Char('w'), current.qfont, m_painter->device(), 0, text);
+    if (const double *known = measures().object(key))
         return *known;
     const QFontMetricsF &metrics = current.metrics;
     double widest = 0.0;
     for (const QString &line : splitLines(text))
         widest = qMax(widest, metrics.horizontalAdvance(line));
-    if (keep)
-        keepMeasure(key, widest);
+    keepMeasure(key, widest);
     return widest;
 }
 
@@ -135,15 +133,12 @@ int Graphics::StringHeight(const QString &text, int wrapWidth) const
     if (TextSize <= 0.0f)
         return 0;
     const Text &current = textState();
-    const bool keep = text.size() >= longText;
-    const QString key =
-        keep ? measureKey(QLatin1Char('h'), current.qfont, m_painter->device(), wrapWidth, text) : QString();
-    if (const double *known = keep ? measures().object(key) : nullptr)
+    const QString key = measureKey(QLatin1Char('h'), current.qfont, m_painter->device(), wrapWidth, text);
+    if (const double *known = measures().object(key))
         return int(*known);
     const QFontMetricsF &metrics = current.metrics;
     const QRectF box = metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e9), Qt::TextWordWrap, text);
     const int height = qCeil(box.height());
-    if (keep)
-        keepMeasure(key, height);
+    keepMeasure(key, height);
     return height;
 }
