@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +55,7 @@ bool plainText(const QString &line)
 {
     for (const QChar c : line) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
-            c == QChar::ObjectReplacementCharacter || c == QChar::Tabulation)
+            c == QChar::ObjectReplacementCharacter)
             return false;
     }
     return true;
@@ -209,8 +208,8 @@ public:
     explicit Scratch(QSize size) : m_image(pagedImage(size)) {}
     bool isNull() const { return m_image.isNull(); }
 
-    // Fills the glyph and takes its ink. False when the ink reaches the
-    // edge of the device, where Qt's fill is clipped.
+    // Fills the glyph and takes its ink. False when the ink comes near the
+    // edge of the device, where Qt's fill may be clipped.
     bool fill(const QPainter &on, const GlyphKey &key, GlyphImage *result)
     {
         {
@@ -227,7 +226,7 @@ public:
         const QRect ink = touchedInk();
         bool inside = true;
         if (!ink.isEmpty()) {
-            inside = m_image.rect().adjusted(1, 1, -1, -1).contains(ink);
+            inside = m_image.rect().adjusted(2, 2, -2, -2).contains(ink);
             result->image = pagedImage(ink.size());
             if (result->image.isNull())
                 inside = false;
