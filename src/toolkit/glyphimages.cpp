@@ -1,6 +1,7 @@
 #include "toolkit/glyphimages.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
@@ -130,20 +131,19 @@ bool inkNear(const GlyphImage &g, int x, int y)
 // fill shares, the result is not that of one glyph laid over the other.
 // Glyphs whose ink lies at least two blank pixels apart are filled as on
 // their own.
-bool standApart(std::vector<const GlyphImage *> glyphs)
+bool standApart(std::vector<GlyphImage> &glyphs)
 {
-    std::sort(glyphs.begin(), glyphs.end(),
-              [](const GlyphImage *a, const GlyphImage *b) { return a->at.x() < b->at.x(); });
+    std::sort(glyphs.begin(), glyphs.end(), [](const GlyphImage &a, const GlyphImage &b) { return a.at.x() < b.at.x(); });
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const QRect a = glyphs[i]->rect().adjusted(-1, -1, 1, 1);
+        const QRect a = glyphs[i].rect().adjusted(-1, -1, 1, 1);
         for (size_t j = i + 1; j < glyphs.size(); ++j) {
-            const QRect b = glyphs[j]->rect().adjusted(-1, -1, 1, 1);
+            const QRect b = glyphs[j].rect().adjusted(-1, -1, 1, 1);
             if (b.left() > a.right())
                 break;
             const QRect shared = a.intersected(b);
             for (int y = shared.top(); y <= shared.bottom(); ++y) {
                 for (int x = shared.left(); x <= shared.right(); ++x) {
-                    if (inkNear(*glyphs[i], x, y) && inkNear(*glyphs[j], x, y))
+                    if (inkNear(glyphs[i], x, y) && inkNear(glyphs[j], x, y))
                         return false;
                 }
             }
@@ -429,6 +429,12 @@ GlyphImages::~GlyphImages() = default;
 GlyphImages &GlyphImages::instance()
 {
     static GlyphImages images;
+    // The kept fonts go with the application, not after it.
+    static const bool cleared = [] {
+        qAddPostRoutine([] { GlyphImages::instance().clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
     return images;
 }
 
@@ -500,8 +506,9 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
     if (d->lines % 256 == 0)
         d->dropUnused();
 
-    // The kept glyphs, now in use, and fills of the others.
-    std::vector<const GlyphImage *> all;
+    // The kept glyphs, now in use, and fills of the others. (Copies: letting
+    // glyphs go moves the others in the table.)
+    std::vector<GlyphImage> inks;
     std::vector<std::pair<GlyphKey, GlyphImage>> filled;
     for (const GlyphKey &key : keys) {
         const auto it = d->entries.find(key);
@@ -511,10 +518,10 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
         }
         d->touch(*it);
         if (!it->glyph.image.isNull())
-            all.push_back(&it->glyph);
+            inks.push_back(it->glyph);
     }
     if (filled.empty()) {
-        if (!standApart(all))
+        if (!standApart(inks))
             return false;
     } else {
         const QString lineKey = painter->font().key() + QLatin1Char('\n') + QString::number(surface.size.width()) +
@@ -544,9 +551,9 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
                 return false;
             }
             if (!glyph.second.image.isNull())
-                all.push_back(&glyph.second);
+                inks.push_back(glyph.second);
         }
-        if (!standApart(all)) {
+        if (!standApart(inks)) {
             d->leftToQt.insert(lineKey, new bool(true));
             return false;
         }
