@@ -15,10 +15,11 @@ class QString;
 // its own, on a scratch surface laid out like the real one and at the very
 // position it will take there, and the result is kept as an image. A line
 // is drawn from such images only when that gives exactly Qt's pixels: every
-// glyph filled from an outline font, no two glyphs within a pixel of each
-// other (Qt fills a line's glyphs together, so glyphs that touch or overlap
-// blend differently), an opaque pen, and a raster surface of 32-bit pixels
-// reached through whole pixels. Any other line is left to Qt.
+// glyph filled from an outline font, at least two blank pixels between the
+// ink of any two glyphs (Qt fills a line's glyphs together, so glyphs that
+// touch or overlap blend differently), ink two pixels clear of the device's
+// edge, an opaque pen, and a raster surface of 32-bit pixels reached through
+// whole pixels. Any other line is left to Qt.
 class GlyphImages
 {
 public:
