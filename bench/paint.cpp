@@ -1,5 +1,7 @@
 // What one paint of the display costs at full HD and at 4K, against plain
-// QPainter calls that draw the same texts at the same sizes and places.
+// QPainter calls that draw the same texts at the same sizes and places: a
+// still display, a countdown whose digits change every second, and the
+// first paint after the message changed.
 #include "benchsupport.h"
 
 #include "display/ContainerView.h"
@@ -23,6 +25,38 @@ double cpuMsOf(Draw draw)
     const double start = processCpuMs();
     draw();
     return processCpuMs() - start;
+}
+
+bool sameDrawing(ContainerView &view, const Reference &reference, QSize size)
+{
+    QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    drawn.fill(Qt::transparent);
+    paintDisplay(view, painted);
+    paintReference(reference, drawn);
+    return painted == drawn;
+}
+
+bool reportRatio(const QString &name, const std::vector<double> &paints, const std::vector<double> &references)
+{
+    Figure figure;
+    figure.name = name;
+    figure.unit = QStringLiteral("ms CPU");
+    figure.median = median(paints);
+    figure.reference = median(references);
+    figure.hasReference = true;
+    figure.target = targetRatio;
+    return report(figure);
+}
+
+// A minute of a countdown, one text a second.
+QStringList minuteOfCountdown()
+{
+    QStringList texts;
+    for (int second = 0; second < 60; ++second)
+        texts << QStringLiteral("12:%1").arg(59 - second, 2, 10, QLatin1Char('0'));
+    return texts;
 }
 
 } // namespace
@@ -68,6 +102,52 @@ int main(int argc, char *argv[])
         figure.hasReference = true;
         figure.target = targetRatio;
         met = report(figure) && met;
+    }
+
+    // Two minutes of a countdown: every paint shows another text.
+    const QStringList minute = minuteOfCountdown();
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        ContainerView view;
+        configureCountdown(view, size);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        std::vector<Reference> references;
+        for (const QString &text : minute) {
+            view.CountdownText = text;
+            references.push_back(plan(view, image));
+            if (!sameDrawing(view, references.back(), size))
+                return cannotMeasure(QStringLiteral("the paint and the reference draw different pixels at ") + text);
+        }
+        std::vector<double> paints;
+        std::vector<double> drawings;
+        for (int i = 0; i < 2 * minute.size(); ++i) {
+            view.CountdownText = minute.at(i % minute.size());
+            paints.push_back(cpuMsOf([&] { paintDisplay(view, image); }));
+            drawings.push_back(cpuMsOf([&] { paintReference(references.at(size_t(i % minute.size())), image); }));
+        }
+        met = reportRatio(QStringLiteral("paint %1x%2, countdown by the second").arg(size.width()).arg(size.height()),
+                          paints, drawings) &&
+              met;
+    }
+
+    // A new message in every round: nothing of it has been drawn before.
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        ContainerView view;
+        configureCountdown(view, size);
+        const QString message = view.Message;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        std::vector<double> paints;
+        std::vector<double> drawings;
+        for (int i = 0; i < rounds; ++i) {
+            view.Message = QStringLiteral("%1. ").arg(i + 1) + message;
+            const Reference reference = plan(view, image);
+            paints.push_back(cpuMsOf([&] { paintDisplay(view, image); }));
+            drawings.push_back(cpuMsOf([&] { paintReference(reference, image); }));
+            if (i == 0 && !sameDrawing(view, reference, size))
+                return cannotMeasure(QStringLiteral("the paint and the reference draw different pixels"));
+        }
+        met = reportRatio(QStringLiteral("paint %1x%2, first after a new message").arg(size.width()).arg(size.height()),
+                          paints, drawings) &&
+              met;
     }
     return met ? 0 : 1;
 }

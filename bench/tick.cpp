@@ -1,12 +1,14 @@
 // What one tick of the Producer window's clock costs at full HD: the
 // refresh of the panel, its displays and the Presenter window, and the
-// paints that follow, in process CPU time.
+// paints that follow, in process CPU time; with a long message of colour
+// emoji, against Qt's own drawing of the same texts.
 #include "benchsupport.h"
 
 #include "display/ContainerView.h"
 #include "display/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
 #include "producer/WindowProducer.h"
+#include "support/paintreference.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -16,11 +18,14 @@
 #include <functional>
 
 using namespace BenchSupport;
+using namespace PaintReference;
 
 namespace {
 
 constexpr int ticks = 60;
 constexpr double targetMs = 2.0;
+constexpr int emojiCharacters = 3000;
+constexpr double targetRatio = 1.5;
 const QSize presenterSize(1920, 1080);
 
 // Turns the event loop until the condition holds or five seconds pass.
@@ -59,9 +64,8 @@ void tick(WindowProducer *producer)
     QCoreApplication::processEvents();
 }
 
-// The median CPU time of a tick, or a negative value when the ticks don't
-// reach the screens.
-double measure(WindowProducer *producer)
+// Whether a tick reaches the screens.
+bool paintsBoth(WindowProducer *producer)
 {
     Canvas *mirror = producer->ContainerProducer1()->ContainerView1()->CanvasTime();
     Canvas *presented = WindowPresenter::Instance()->ContainerView1()->CanvasTime();
@@ -71,15 +75,25 @@ double measure(WindowProducer *producer)
     tick(producer);
     mirror->removeEventFilter(&witness);
     presented->removeEventFilter(&witness);
-    if (!witness.painted.contains(mirror) || !witness.painted.contains(presented))
-        return -1;
+    return witness.painted.contains(mirror) && witness.painted.contains(presented);
+}
 
+double tickCpuMs(WindowProducer *producer)
+{
+    const double start = processCpuMs();
+    tick(producer);
+    return processCpuMs() - start;
+}
+
+// The median CPU time of a tick, or a negative value when the ticks don't
+// reach the screens.
+double measure(WindowProducer *producer)
+{
+    if (!paintsBoth(producer))
+        return -1;
     std::vector<double> samples;
-    for (int i = 0; i < ticks; ++i) {
-        const double start = processCpuMs();
-        tick(producer);
-        samples.push_back(processCpuMs() - start);
-    }
+    for (int i = 0; i < ticks; ++i)
+        samples.push_back(tickCpuMs(producer));
     return median(samples);
 }
 
@@ -141,6 +155,46 @@ int main(int argc, char *argv[])
     if (countdown < 0)
         return cannotMeasure(QStringLiteral("a tick does not paint both the mirror and the Presenter window"));
     report(QStringLiteral("tick 1920x1080, countdown h:mm:ss"), countdown);
+
+    // A long message full of colour emoji.
+    QString emoji;
+    const QStringList pieces{QStringLiteral("Time's up 😀 "), QStringLiteral("👍🏽 "), QStringLiteral("⏰✓ "),
+                             QStringLiteral("🎤🎉 ")};
+    for (int i = 0; emoji.size() < emojiCharacters; ++i)
+        emoji += pieces.at(i % pieces.size());
+    panel->TextAreaMessage()->setText(emoji);
+    panel->PushButtonApply()->Push();
+    if (presented->Message != panel->TextAreaMessage()->Text())
+        return cannotMeasure(QStringLiteral("the Presenter window does not show the new message"));
+    if (!paintsBoth(producer))
+        return cannotMeasure(QStringLiteral("a tick does not paint both the mirror and the Presenter window"));
+    // Most of it is Qt's own text drawing, which has to shape every line of
+    // the message on three displays, and shaping decodes every colour emoji:
+    // its yardstick is plain QPainter drawing of the same texts on the three.
+    std::vector<std::pair<Reference, QImage>> displays;
+    for (ContainerView *view : {presented, panel->ContainerView1(), panel->ContainerPreview()}) {
+        QImage image(view->CanvasTime()->size(), QImage::Format_ARGB32_Premultiplied);
+        Reference reference = plan(*view, image);
+        displays.emplace_back(std::move(reference), std::move(image));
+    }
+    std::vector<double> emojiTicks;
+    std::vector<double> drawings;
+    // In turn, so that both see the same machine load.
+    for (int i = 0; i < ticks; ++i) {
+        emojiTicks.push_back(tickCpuMs(producer));
+        const double start = processCpuMs();
+        for (auto &[reference, image] : displays)
+            paintReference(reference, image);
+        drawings.push_back(processCpuMs() - start);
+    }
+    Figure withEmoji;
+    withEmoji.name = QStringLiteral("tick 1920x1080, %1 characters of emoji").arg(emoji.size());
+    withEmoji.unit = QStringLiteral("ms CPU");
+    withEmoji.median = median(emojiTicks);
+    withEmoji.reference = median(drawings);
+    withEmoji.hasReference = true;
+    withEmoji.target = targetRatio;
+    met = BenchSupport::report(withEmoji) && met;
 
     return met ? 0 : 1;
 }

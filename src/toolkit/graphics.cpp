@@ -1,18 +1,12 @@
 #include "toolkit/graphics.h"
 
+#include "toolkit/glyphimages.h"
+
 #include <QCache>
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QHash>
-#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRawFont>
 #include <QRegularExpression>
-#include <QTextLayout>
 #include <QtMath>
-
-#include <cmath>
 
 namespace {
 QStringList splitLines(const QString &text)
@@ -21,206 +15,14 @@ QStringList splitLines(const QString &text)
     return text.split(breaks);
 }
 
-// Qt's raster engine keeps glyphs in its glyph cache only below this pixel
-// size; bigger ones it fills as outlines on every paint. A full-screen clock
-// is far bigger, and filling its outlines every second costs several
-// milliseconds, so big glyphs are filled once into images and kept here.
-constexpr qreal largeGlyphPixels = 64.0;
-// Positions are kept to 1/64 pixel, as Qt lays out text.
-constexpr int subpixelSteps = 64;
-// Room for a 4K clock's glyphs at a few positions each.
-constexpr qsizetype glyphCacheBytes = 32 * 1024 * 1024;
-// A glyph not drawn in this many big-text lines (some minutes of a clock)
-// is let go, so that what is kept follows what is on screen and a day of
-// changing texts doesn't pile up images.
-constexpr quint64 glyphUnusedLines = 2048;
+// Below this line height no glyph is bigger than Qt's glyph cache takes, and
+// the text is Qt's to draw at once.
+constexpr qreal bigTextHeight = 32.0;
 
-// A big glyph filled once: its image and where the image's corner lies from
-// the glyph's whole-pixel position. A glyph without an outline (a colour
-// or bitmap glyph) has no image and is left to Qt.
-struct GlyphImage
-{
-    QImage image;
-    QPoint offset;
-    bool outline = true;
-};
-
-class GlyphImages
-{
-public:
-    const GlyphImage *find(const QString &key)
-    {
-        const auto it = m_entries.find(key);
-        if (it == m_entries.end())
-            return nullptr;
-        it->lastLine = m_lines;
-        return &it->glyph;
-    }
-
-    void insert(const QString &key, const GlyphImage &glyph)
-    {
-        const qsizetype bytes = glyph.image.sizeInBytes();
-        // One too big to keep is drawn this once.
-        if (bytes > glyphCacheBytes)
-            return;
-        while (m_bytes + bytes > glyphCacheBytes && !m_entries.isEmpty())
-            dropLeastRecent();
-        m_entries.insert(key, Entry{glyph, m_lines});
-        m_bytes += bytes;
-    }
-
-    // Called once per line drawn.
-    void lineDrawn()
-    {
-        ++m_lines;
-        if (m_lines % 256 != 0)
-            return;
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (m_lines - it->lastLine > glyphUnusedLines) {
-                m_bytes -= it->glyph.image.sizeInBytes();
-                it = m_entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-private:
-    struct Entry
-    {
-        GlyphImage glyph;
-        quint64 lastLine;
-    };
-
-    void dropLeastRecent()
-    {
-        auto oldest = m_entries.begin();
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->lastLine < oldest->lastLine)
-                oldest = it;
-        }
-        m_bytes -= oldest->glyph.image.sizeInBytes();
-        m_entries.erase(oldest);
-    }
-
-    QHash<QString, Entry> m_entries;
-    qsizetype m_bytes = 0;
-    quint64 m_lines = 0;
-};
-
-GlyphImages &glyphImages()
-{
-    static GlyphImages cache;
-    return cache;
-}
-
-QString glyphKey(const QRawFont &font, quint32 glyph, int fx, int fy, QRgb colour)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-        .arg(font.familyName(), font.styleName())
-        .arg(font.pixelSize())
-        .arg(font.weight())
-        .arg(int(font.style()))
-        .arg(glyph)
-        .arg(fx)
-        .arg(fy)
-        .arg(colour, 8, 16);
-}
-
-// The glyph as Qt fills a big one: its outline at the given fraction of a
-// pixel, non-zero winding, antialiased, in the colour.
-GlyphImage renderGlyph(const QRawFont &font, quint32 glyph, QPointF fraction, const QColor &colour)
-{
-    GlyphImage result;
-    QPainterPath path = font.pathForGlyph(glyph);
-    if (path.isEmpty()) {
-        result.outline = font.boundingRect(glyph).isEmpty();
-        return result;
-    }
-    path.setFillRule(Qt::WindingFill);
-    path.translate(fraction);
-    const QRect box = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-    result.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-    result.image.fill(Qt::transparent);
-    QPainter p(&result.image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-box.topLeft());
-    p.fillPath(path, colour);
-    p.end();
-    result.offset = box.topLeft();
-    return result;
-}
-
-// Draws one line of big text with its baseline at the given point through
-// the glyph images. False when it can't; nothing was drawn then.
-bool drawLargeText(QPainter *painter, const QColor &colour, const QString &line, QPointF baseline)
-{
-    // Images go on whole device pixels: only a shift by whole pixels keeps
-    // them where the outline would be.
-    const QTransform device = painter->deviceTransform();
-    if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx()) ||
-        device.dy() != std::floor(device.dy()))
-        return false;
-
-    QTextLayout layout(line, painter->font(), painter->device());
-    QTextOption option;
-    option.setTextDirection(painter->layoutDirection());
-    // From the point rightwards in either direction, as drawText lays out.
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine textLine = layout.createLine();
-    layout.endLayout();
-    if (!textLine.isValid())
-        return false;
-    const QPointF origin(baseline.x(), baseline.y() - textLine.ascent());
-
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    for (const QGlyphRun &run : runs) {
-        if (run.rawFont().pixelSize() < largeGlyphPixels)
-            return false;
-    }
-
-    GlyphImages &cache = glyphImages();
-    cache.lineDrawn();
-    for (const QGlyphRun &run : runs) {
-        const QRawFont raw = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QPointF at = origin + positions.at(i);
-            const qint64 x64 = qRound64(at.x() * subpixelSteps);
-            const qint64 y64 = qRound64(at.y() * subpixelSteps);
-            const QPoint whole(int(std::floor(double(x64) / subpixelSteps)), int(std::floor(double(y64) / subpixelSteps)));
-            const int fx = int(x64 - qint64(whole.x()) * subpixelSteps);
-            const int fy = int(y64 - qint64(whole.y()) * subpixelSteps);
-
-            const QString key = glyphKey(raw, glyphs.at(i), fx, fy, colour.rgba());
-            const GlyphImage *cached = cache.find(key);
-            const GlyphImage glyph =
-                cached ? *cached
-                       : renderGlyph(raw, glyphs.at(i), QPointF(qreal(fx) / subpixelSteps, qreal(fy) / subpixelSteps), colour);
-            if (!cached)
-                cache.insert(key, glyph);
-            if (!glyph.outline) {
-                QGlyphRun single;
-                single.setRawFont(raw);
-                single.setGlyphIndexes({glyphs.at(i)});
-                single.setPositions({positions.at(i)});
-                painter->drawGlyphRun(origin, single);
-            } else if (!glyph.image.isNull()) {
-                painter->drawImage(whole + glyph.offset, glyph.image);
-            }
-        }
-    }
-    return true;
-}
-
-// Measuring shapes the whole text, and a display measures its message in the
-// same font every second: long texts keep their measures. Short ones are
-// cheap to measure and, like the time, change.
-constexpr qsizetype longText = 256;
+// Measuring shapes the whole text, and a display measures its message and
+// each of its lines in the same font every second. Texts keep their
+// measures: shaping even a short line costs much where its glyphs are
+// pictures (colour emoji are decoded to be measured).
 constexpr int measuresKiB = 4 * 1024;
 
 QCache<QString, double> &measures()
@@ -295,8 +97,7 @@ void Graphics::DrawString(const QString &text, int x, int y)
         const QPointF baseline(x, y + i * metrics.lineSpacing());
         if (!lineReaches(metrics, baseline.y(), m_height))
             continue;
-        if (metrics.height() < largeGlyphPixels ||
-            !drawLargeText(m_painter, ForeColor, lines.at(i), baseline))
+        if (metrics.height() < bigTextHeight || !GlyphImages::instance().draw(m_painter, lines.at(i), baseline))
             m_painter->drawText(baseline, lines.at(i));
     }
 }
@@ -316,16 +117,14 @@ double Graphics::StringWidth(const QString &text) const
     if (TextSize <= 0.0f)
         return 0.0;
     const Text &current = textState();
-    const bool keep = text.size() >= longText;
-    const QString key = keep ? measureKey(QLatin1Char('w'), current.qfont, m_painter->device(), 0, text) : QString();
-    if (const double *known = keep ? measures().object(key) : nullptr)
+    const QString key = measureKey(QLatin1Char('w'), current.qfont, m_painter->device(), 0, text);
+    if (const double *known = measures().object(key))
         return *known;
     const QFontMetricsF &metrics = current.metrics;
     double widest = 0.0;
     for (const QString &line : splitLines(text))
         widest = qMax(widest, metrics.horizontalAdvance(line));
-    if (keep)
-        keepMeasure(key, widest);
+    keepMeasure(key, widest);
     return widest;
 }
 
@@ -334,15 +133,12 @@ int Graphics::StringHeight(const QString &text, int wrapWidth) const
     if (TextSize <= 0.0f)
         return 0;
     const Text &current = textState();
-    const bool keep = text.size() >= longText;
-    const QString key =
-        keep ? measureKey(QLatin1Char('h'), current.qfont, m_painter->device(), wrapWidth, text) : QString();
-    if (const double *known = keep ? measures().object(key) : nullptr)
+    const QString key = measureKey(QLatin1Char('h'), current.qfont, m_painter->device(), wrapWidth, text);
+    if (const double *known = measures().object(key))
         return int(*known);
     const QFontMetricsF &metrics = current.metrics;
     const QRectF box = metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e9), Qt::TextWordWrap, text);
     const int height = qCeil(box.height());
-    if (keep)
-        keepMeasure(key, height);
+    keepMeasure(key, height);
     return height;
 }

@@ -1,19 +1,23 @@
 #include "support/testsupport.h"
+#include "toolkit/glyphimages.h"
 #include "toolkit/graphics.h"
 
 #include <QPainter>
 #include <QtTest>
 
-// Big text is drawn from kept glyph images; it must give the very pixels
-// that Qt's own drawing of the same text gives.
+// Graphics draws big text from kept glyph images where that gives Qt's own
+// pixels and leaves every other line to Qt: what it draws is what
+// QPainter::drawText draws, pixel for pixel, on both kinds of image a
+// display paints on.
 namespace {
 
-const QSize canvas(1400, 700);
+const QSize canvas(2000, 900);
+const QColor background(20, 30, 40);
 
-QImage blank()
+QImage blank(QImage::Format format)
 {
-    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(20, 30, 40));
+    QImage image(canvas, format);
+    image.fill(background);
     return image;
 }
 
@@ -25,56 +29,68 @@ QFont fontOf(float points)
     return g.currentFont();
 }
 
-QImage drawnByGraphics(const QString &text, float points, const QColor &colour, QPoint at, const QTransform &transform)
+struct Drawing
 {
-    QImage image = blank();
-    QPainter painter(&image);
-    painter.setTransform(transform);
-    Graphics g(&painter, image.width(), image.height());
-    g.TextFont = QStringLiteral("Helvetica");
-    g.TextSize = points;
-    g.ForeColor = colour;
-    g.DrawString(text, at.x(), at.y());
-    return image;
-}
-
-QImage drawnByQt(const QString &text, float points, const QColor &colour, QPoint at, const QTransform &transform)
-{
-    QImage image = blank();
-    QPainter painter(&image);
-    painter.setTransform(transform);
-    const QFont font = fontOf(points);
-    painter.setFont(font);
-    painter.setPen(colour);
-    const QFontMetricsF metrics(font, &image);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i)
-        painter.drawText(QPointF(at.x(), at.y() + i * metrics.lineSpacing()), lines.at(i));
-    return image;
-}
-
-// Pixels that differ, and by how much at most in any channel.
-struct Difference
-{
-    int pixels = 0;
-    int most = 0;
+    QString text;
+    float points = 0;
+    QColor colour;
+    QPoint at;
+    QTransform transform;
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
 };
 
-Difference difference(const QImage &a, const QImage &b)
+QImage drawnByGraphics(const Drawing &d)
 {
-    Difference d;
+    QImage image = blank(d.format);
+    QPainter painter(&image);
+    painter.setTransform(d.transform);
+    Graphics g(&painter, image.width(), image.height());
+    g.TextFont = QStringLiteral("Helvetica");
+    g.TextSize = d.points;
+    g.ForeColor = d.colour;
+    g.DrawString(d.text, d.at.x(), d.at.y());
+    return image;
+}
+
+QImage drawnByQt(const Drawing &d)
+{
+    QImage image = blank(d.format);
+    QPainter painter(&image);
+    painter.setTransform(d.transform);
+    const QFont font = fontOf(d.points);
+    painter.setFont(font);
+    painter.setPen(d.colour);
+    const QFontMetricsF metrics(font, &image);
+    const QStringList lines = d.text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        painter.drawText(QPointF(d.at.x(), d.at.y() + i * metrics.lineSpacing()), lines.at(i));
+    return image;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int pixels = 0;
     for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (p == q)
-                continue;
-            ++d.pixels;
-            for (int shift : {0, 8, 16, 24})
-                d.most = qMax(d.most, qAbs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
-        }
+        const QRgb *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            pixels += p[x] != q[x];
     }
-    return d;
+    return pixels;
+}
+
+QString formatName(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 ? QStringLiteral("RGB32") : QStringLiteral("ARGB32 premultiplied");
+}
+
+// Many different big glyphs: ideographs in the order of their code points.
+QString ideographs(int first, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(char16_t(0x4e00 + first + i));
+    return text;
 }
 
 } // namespace
@@ -84,8 +100,12 @@ class TestGraphics : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::init(); }
+    void init() { GlyphImages::instance().clear(); }
     void sameAsQt_data();
     void sameAsQt();
+    void clockTextsFromImages_data();
+    void clockTextsFromImages();
+    void keptImagesStayWithinBudget();
 };
 
 void TestGraphics::sameAsQt_data()
@@ -95,31 +115,59 @@ void TestGraphics::sameAsQt_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QTransform>("transform");
-    // Where glyphs overlap (joined scripts, some symbols) Qt fills them as
-    // one outline and the images are laid one over another: the edges of
-    // the overlap can differ by a few levels, nowhere else.
-    QTest::addColumn<bool>("overlapping");
+    // Whether the line comes from kept images; otherwise Qt draws it.
+    QTest::addColumn<bool>("fromImages");
 
     const QTransform none;
-    QTest::newRow("small text, Qt's own cache") << QStringLiteral("10:45 AM") << 30.0f << QColor(Qt::white)
-                                                << QPoint(20, 100) << none << false;
-    QTest::newRow("clock") << QStringLiteral("10:45:07 AM") << 160.0f << QColor(0, 255, 0) << QPoint(13, 300) << none << false;
-    QTest::newRow("overtime") << QStringLiteral("-0:01") << 300.0f << QColor(255, 0, 0) << QPoint(-7, 520) << none << false;
-    QTest::newRow("translucent colour") << QStringLiteral("12:00") << 200.0f << QColor(255, 255, 0, 128)
-                                        << QPoint(40, 400) << none << false;
-    QTest::newRow("kerned and joined") << QStringLiteral("AVA Wave fi ff") << 120.0f << QColor(Qt::white)
-                                       << QPoint(5, 200) << none << false;
-    QTest::newRow("lines") << QStringLiteral("Please wrap up\nQuestions next") << 90.0f << QColor(Qt::white)
-                           << QPoint(30, 150) << none << false;
-    QTest::newRow("right to left and mixed") << QStringLiteral("שלום 12:00 مرحبا") << 110.0f
-                                             << QColor(Qt::cyan) << QPoint(10, 300) << none << true;
-    QTest::newRow("emoji and symbols") << QStringLiteral("⏰ 5 min ✓ 😀") << 110.0f << QColor(Qt::white)
-                                       << QPoint(10, 300) << none << true;
-    QTest::newRow("shifted by whole pixels") << QStringLiteral("9:59") << 200.0f << QColor(Qt::white)
-                                             << QPoint(50, 300) << QTransform::fromTranslate(17, -23) << false;
-    QTest::newRow("shifted by part of a pixel") << QStringLiteral("9:59") << 200.0f << QColor(Qt::white)
-                                                << QPoint(50, 300) << QTransform::fromTranslate(0.4, 0.7) << false;
-    QTest::newRow("scaled") << QStringLiteral("9:59") << 100.0f << QColor(Qt::white) << QPoint(50, 250)
+    const QColor white(Qt::white);
+    const QColor halfYellow(255, 255, 0, 128);
+    // Sizes in points at 96 dpi: 150 is 200 pixels, 450 is 600.
+    QTest::newRow("small text, Qt's own cache") << QStringLiteral("10:45 AM") << 30.0f << white << QPoint(20, 100)
+                                                << none << false;
+    QTest::newRow("just above Qt's cache") << QStringLiteral("10:45 AM") << 49.0f << white << QPoint(20, 100) << none
+                                           << true;
+    QTest::newRow("clock") << QStringLiteral("10:45:07 AM") << 160.0f << QColor(0, 255, 0) << QPoint(13, 300) << none
+                           << true;
+    QTest::newRow("overtime") << QStringLiteral("-0:01") << 300.0f << QColor(255, 0, 0) << QPoint(-7, 520) << none
+                              << true;
+    QTest::newRow("past the left edge") << QStringLiteral("-0:01") << 300.0f << QColor(255, 0, 0) << QPoint(-60, 520)
+                                        << none << false;
+    QTest::newRow("past the bottom edge") << QStringLiteral("12:34") << 300.0f << white << QPoint(10, 950) << none
+                                          << false;
+    QTest::newRow("countdown, 600 px") << QStringLiteral("-12:34") << 450.0f << QColor(255, 0, 0) << QPoint(40, 700)
+                                       << none << true;
+    QTest::newRow("half-transparent colour") << QStringLiteral("12:00") << 200.0f << halfYellow << QPoint(40, 400)
+                                             << none << false;
+    QTest::newRow("kerned and joined") << QStringLiteral("AVA Wave fi ff") << 120.0f << white << QPoint(5, 200) << none
+                                       << true;
+    QTest::newRow("lines") << QStringLiteral("Please wrap up\nQuestions next") << 90.0f << white << QPoint(30, 150)
+                           << none << true;
+    QTest::newRow("right to left and mixed") << QStringLiteral("שלום 12:00 مرحبا") << 110.0f << QColor(Qt::cyan)
+                                             << QPoint(10, 300) << none << false;
+    QTest::newRow("Hebrew") << QStringLiteral("שלום עולם") << 110.0f << white << QPoint(10, 300) << none << true;
+    QTest::newRow("Arabic, 200 px") << QStringLiteral("مرحبا بالعالم") << 150.0f << white << QPoint(10, 400) << none
+                                    << false;
+    QTest::newRow("Arabic, half-transparent")
+        << QStringLiteral("مرحبا بالعالم") << 110.0f << halfYellow << QPoint(10, 300) << none << false;
+    QTest::newRow("dashes, 200 px") << QStringLiteral("———") << 150.0f << white << QPoint(10, 300) << none << true;
+    QTest::newRow("dashes, 600 px") << QStringLiteral("———") << 450.0f << white << QPoint(10, 700) << none << true;
+    QTest::newRow("dashes, half-transparent")
+        << QStringLiteral("———") << 450.0f << halfYellow << QPoint(10, 700) << none << false;
+    QTest::newRow("underscores, 200 px") << QStringLiteral("____") << 150.0f << white << QPoint(10, 300) << none
+                                         << false;
+    QTest::newRow("underscores, 600 px") << QStringLiteral("____") << 450.0f << white << QPoint(10, 500) << none
+                                         << false;
+    QTest::newRow("emoji and symbols") << QStringLiteral("⏰ 5 min ✓ 😀") << 110.0f << white << QPoint(10, 300) << none
+                                       << false;
+    QTest::newRow("colour emoji, 600 px") << QStringLiteral("⏰👍🏽") << 450.0f << white << QPoint(10, 700) << none
+                                          << false;
+    QTest::newRow("symbols") << QStringLiteral("5 min ✓ 😀") << 110.0f << white << QPoint(10, 300) << none << true;
+    QTest::newRow("ideographs") << QStringLiteral("中文字体测试") << 150.0f << white << QPoint(10, 400) << none << true;
+    QTest::newRow("shifted by whole pixels") << QStringLiteral("9:59") << 200.0f << white << QPoint(50, 300)
+                                             << QTransform::fromTranslate(17, -23) << true;
+    QTest::newRow("shifted by part of a pixel") << QStringLiteral("9:59") << 200.0f << white << QPoint(50, 300)
+                                                << QTransform::fromTranslate(0.4, 0.7) << false;
+    QTest::newRow("scaled") << QStringLiteral("9:59") << 100.0f << white << QPoint(50, 250)
                             << QTransform::fromScale(1.5, 1.5) << false;
 }
 
@@ -130,26 +178,113 @@ void TestGraphics::sameAsQt()
     QFETCH(QColor, colour);
     QFETCH(QPoint, at);
     QFETCH(QTransform, transform);
-    QFETCH(bool, overlapping);
+    QFETCH(bool, fromImages);
 
-    const auto check = [&](const QImage &drawn, const QImage &expected) {
-        QVERIFY(expected != blank()); // something to compare
-        const Difference d = difference(drawn, expected);
-        if (overlapping) {
-            QVERIFY2(d.pixels < 100 && d.most <= 16, qPrintable(QStringLiteral("%1 pixels, by up to %2")
-                                                                     .arg(d.pixels)
-                                                                     .arg(d.most)));
-        } else {
-            QCOMPARE(d.pixels, 0);
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        const QString where = formatName(format);
+        Drawing drawing{text, points, colour, at, transform, format};
+        const QImage expected = drawnByQt(drawing);
+        QVERIFY2(differingPixels(expected, blank(format)) > 0, qPrintable(where)); // something to compare
+        QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
+        QVERIFY2((GlyphImages::instance().usage().glyphs > 0) == fromImages, qPrintable(where));
+        // Again, from the kept images.
+        QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
+        // Another colour is another image.
+        drawing.colour = QColor(Qt::magenta);
+        QCOMPARE(differingPixels(drawnByGraphics(drawing), drawnByQt(drawing)), 0);
+        GlyphImages::instance().clear();
+    }
+}
+
+void TestGraphics::clockTextsFromImages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("points");
+    // From just above Qt's glyph cache to a 4K display's clock.
+    for (const QString &text : {QStringLiteral("10:45:07 AM"), QStringLiteral("12:00 PM"), QStringLiteral("-1:23:45"),
+                                QStringLiteral("9:59"), QStringLiteral("-0:01"), QStringLiteral("12 Min")}) {
+        for (const float points : {49.0f, 150.0f}) {
+            QTest::addRow("%s, %g pt", qPrintable(text), double(points)) << text << points;
         }
+    }
+    QTest::newRow("0:00, 600 px") << QStringLiteral("0:00") << 450.0f;
+    QTest::newRow("-11:11, 600 px") << QStringLiteral("-11:11") << 450.0f;
+    QTest::newRow("every digit") << QStringLiteral("0123456789") << 150.0f;
+}
+
+// The clock and the countdown are drawn every second: they must come from
+// kept images, with Qt's pixels.
+void TestGraphics::clockTextsFromImages()
+{
+    QFETCH(QString, text);
+    QFETCH(float, points);
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        const Drawing drawing{text, points, QColor(Qt::green), QPoint(30, 700), QTransform(), format};
+        const QImage expected = drawnByQt(drawing);
+        for (int round = 0; round < 2; ++round) {
+            QImage image = blank(format);
+            QPainter painter(&image);
+            painter.setFont(fontOf(points));
+            painter.setPen(drawing.colour);
+            QVERIFY2(GlyphImages::instance().draw(&painter, text, drawing.at), qPrintable(formatName(format)));
+            painter.end();
+            QCOMPARE(differingPixels(image, expected), 0);
+        }
+    }
+}
+
+// Thousands of different big glyphs: what is kept stays within its budget.
+// Once it is full, the glyphs of what is on screen stay, and glyphs not
+// drawn lately make room for new ones.
+void TestGraphics::keptImagesStayWithinBudget()
+{
+    GlyphImages &images = GlyphImages::instance();
+    QImage image = blank(QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    const QPointF at(10, 700);
+    const auto draw = [&](const QString &text) {
+        const bool kept = images.draw(&painter, text, at);
+        if (!kept)
+            painter.drawText(at, text);
+        return kept;
     };
-    const QImage expected = drawnByQt(text, points, colour, at, transform);
-    check(drawnByGraphics(text, points, colour, at, transform), expected);
-    // Again, from the kept images.
-    check(drawnByGraphics(text, points, colour, at, transform), expected);
-    // Another colour is another image.
-    const QColor other(Qt::magenta);
-    check(drawnByGraphics(text, points, other, at, transform), drawnByQt(text, points, other, at, transform));
+    int first = 0;
+    qsizetype most = 0;
+    QString onScreen;
+    bool refused = false;
+    for (int line = 0; line < 90; ++line) {
+        // 600 and 200 pixels.
+        const bool huge = line % 2 == 0;
+        painter.setFont(fontOf(huge ? 450.0f : 150.0f));
+        const QString text = ideographs(first, huge ? 3 : 9);
+        first += text.size();
+        if (draw(text)) {
+            if (huge)
+                onScreen = text;
+        } else {
+            refused = true;
+        }
+        most = qMax(most, images.usage().bytes);
+        QVERIFY2(images.usage().bytes <= GlyphImages::budgetBytes,
+                 qPrintable(QStringLiteral("%1 bytes after %2 lines").arg(images.usage().bytes).arg(line + 1)));
+    }
+    QVERIFY(refused);
+    QVERIFY(most > GlyphImages::budgetBytes * 3 / 4);
+    QVERIFY(images.usage().glyphs < first);
+
+    // What stays on screen keeps its glyphs while the others age.
+    painter.setFont(fontOf(450.0f));
+    for (int paint = 0; paint < 100; ++paint)
+        QVERIFY(draw(onScreen));
+    const QString next = ideographs(first, 3);
+    image.fill(background);
+    QVERIFY(draw(next));
+    painter.end();
+    QVERIFY(images.usage().bytes <= GlyphImages::budgetBytes);
+    QCOMPARE(differingPixels(image, drawnByQt({next, 450.0f, Qt::white, at.toPoint(), QTransform(),
+                                               QImage::Format_RGB32})),
+             0);
 }
 
 QTEST_MAIN(TestGraphics)
