@@ -591,6 +591,13 @@ void TestContainerView::keptMessageLayout()
         panel.CanvasTime_Paint(panel.CanvasTime(), &g);
         return image;
     };
+    // Qt's first drawing at a size new to the process can differ from its
+    // later ones at a few edge pixels; a throwaway panel takes that turn.
+    if (dotsPerMeter) {
+        auto warm = panel(800, 600);
+        configure(*warm, first);
+        paint(*warm);
+    }
     const QImage after = paint(*view);
     QCOMPARE(after, paint(*fresh));
     // Sizes follow the areas, so another device may show the same pixels.
