@@ -3,6 +3,7 @@
 #include "display/ContainerView.h"
 #include "support/testsupport.h"
 #include "toolkit/date.h"
+#include "toolkit/glyphimages.h"
 #include "toolkit/graphics.h"
 
 #include <QFontMetricsF>
@@ -264,8 +265,6 @@ void TestPaintSteps::sameAsTheSteps_data()
     // 0: the canvas on screen; else an image of this many dots per inch.
     QTest::addColumn<int>("dpi");
 
-    // Texts stay under 64 pixels high: Graphics draws bigger ones from glyph
-    // images of its own, which leave some edge pixels a level off Qt's own.
     Fields clock;
     clock.timeWidth = 320;
     clock.timeHeight = clock.messageHeight = 80;
@@ -332,6 +331,18 @@ void TestPaintSteps::sameAsTheSteps_data()
     tiny.format = 3;
     QTest::newRow("tiny panel") << tiny << QSize(48, 35) << 0;
 
+    // Big text, which Graphics draws from its glyph images, and a message
+    // big enough for some of them too.
+    Fields big = countdown;
+    big.timeWidth = 1280;
+    big.timeHeight = big.messageHeight = 360;
+    big.countdownText = QStringLiteral("-1:05:42");
+    big.message = QStringLiteral("Please wrap up\nQuestions next");
+    QTest::newRow("big countdown and message") << big << QSize(1280, 720) << 0;
+    big.displayingTime = true;
+    big.format = 3;
+    QTest::newRow("big clock at 72 dpi") << big << QSize(1280, 720) << 72;
+
     Fields hidden = breaks;
     hidden.timeVisible = false;
     hidden.preview = true;
@@ -382,8 +393,12 @@ void TestPaintSteps::sameAsTheSteps()
         view.CanvasTime_Paint(view.CanvasTime(), &g);
         return image;
     };
+    GlyphImages::instance().clear();
     QImage painted = paint();
     painted = paint();
+    // The big rows are there for the glyph images: they must have been used.
+    if (canvas.width() >= 1280)
+        QVERIFY(GlyphImages::instance().usage().glyphs > 0);
     QImage expected(painted.size(), painted.format());
     expected.setDevicePixelRatio(painted.devicePixelRatio());
     expected.setDotsPerMeterX(painted.dotsPerMeterX());
