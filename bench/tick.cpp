@@ -5,9 +5,9 @@
 #include "benchsupport.h"
 
 #include "display/ContainerView.h"
-#include "display/WindowPresenter.h"
+#include "windows/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowProducer.h"
 #include "support/paintreference.h"
 #include "support/testsupport.h"
 

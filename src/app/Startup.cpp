@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/FileTypes1.h"
 #include "app/MainMenuBar.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowProducer.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CustomTimer.h"
+#include "display/CustomTimer.h"
 #include "display/DisplayLayout.h"
 #include "toolkit/containercontrol.h"
 #include "toolkit/date.h"

@@ -3,6 +3,7 @@
 #include "toolkit/containercontrol.h"
 #include "toolkit/date.h"
 
+#include <functional>
 #include <memory>
 
 class ContainerView;
@@ -39,6 +40,12 @@ public:
     qint64 tempformat = 0;
     std::shared_ptr<classPreferences> Preferences;
     bool HasUnchecked = false;
+
+    // Apply's one way up to the Presenter window, which stands a layer above
+    // this panel: the Producer window sets it when it makes the panel. It has
+    // that window copy the live mirror (its Update) and gives the window's
+    // display panel.
+    std::function<ContainerView *()> updatePresenter;
 
     // Construction steps.
     void Layout();

@@ -2,7 +2,6 @@
 #include "producer/ContainerProducer.h"
 
 #include "display/ContainerView.h"
-#include "display/WindowPresenter.h"
 #include "settings/classPreferences.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/msgbox.h"
@@ -152,8 +151,9 @@ void ContainerProducer::UpdateSettings()
     mirror->TimeRefresh();
     preview->TimeRefresh();
 
-    WindowPresenter::Instance()->Update();
-    ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
+    if (!updatePresenter)
+        throw NilObjectException(QStringLiteral("The panel has no way to the Presenter window"));
+    ContainerView *presented = updatePresenter();
     presented->timeVisible = true;
     presented->CanvasTime()->Refresh(true);
 

@@ -3,10 +3,10 @@
 #include "app/MainMenuBar.h"
 #include "app/Startup.h"
 #include "display/ContainerView.h"
-#include "display/WindowPresenter.h"
-#include "display/pixels.h"
+#include "windows/WindowPresenter.h"
+#include "support/pixels.h"
 #include "producer/ContainerProducer.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowProducer.h"
 #include "support/testsupport.h"
 #include "toolkit/exceptions.h"
 

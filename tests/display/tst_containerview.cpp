@@ -1,5 +1,5 @@
 #include "display/ContainerView.h"
-#include "pixels.h"
+#include "support/pixels.h"
 #include "support/testsupport.h"
 #include "toolkit/graphics.h"
 

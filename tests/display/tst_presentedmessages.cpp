@@ -1,10 +1,10 @@
 // What the operator types into the message editor, applied and saved: how
 // the Presenter window shows it and what the preferences file keeps.
 #include "display/ContainerView.h"
-#include "display/WindowPresenter.h"
-#include "pixels.h"
+#include "windows/WindowPresenter.h"
+#include "support/pixels.h"
 #include "producer/ContainerProducer.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowProducer.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowProducer.h"
 #include "support/testsupport.h"
 #include "toolkit/clock.h"
 #include "toolkit/date.h"

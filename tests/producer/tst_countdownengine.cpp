@@ -1,4 +1,4 @@
-#include "display/WindowPresenter.h"
+#include "windows/WindowPresenter.h"
 #include "producer/panelfixture.h"
 #include "toolkit/exceptions.h"
 

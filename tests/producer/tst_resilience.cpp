@@ -1,9 +1,9 @@
 // The program on stage for a long time: huge messages, a clock that jumps,
 // a day of ticks, a Presenter window closed by mistake.
 #include "display/ColorNames.h"
-#include "display/WindowPresenter.h"
-#include "display/pixels.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowPresenter.h"
+#include "support/pixels.h"
+#include "windows/WindowProducer.h"
 #include "producer/panelfixture.h"
 #include "display/DisplayLayout.h"
 

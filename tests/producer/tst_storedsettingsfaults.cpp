@@ -3,9 +3,9 @@
 // and the program keeps working.
 #include "display/ColorNames.h"
 #include "display/ContainerView.h"
-#include "display/WindowPresenter.h"
+#include "windows/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowProducer.h"
 #include "producer/panelfixture.h"
 #include "settings/classPreferences.h"
 #include "support/sqlfile.h"

@@ -1,8 +1,8 @@
 #include "display/ContainerView.h"
-#include "display/WindowPresenter.h"
-#include "pixels.h"
+#include "windows/WindowPresenter.h"
+#include "support/pixels.h"
 #include "producer/ContainerProducer.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowProducer.h"
 #include "support/testsupport.h"
 #include "toolkit/screen.h"
 

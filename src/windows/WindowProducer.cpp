@@ -1,10 +1,10 @@
-#include "producer/WindowProducer.h"
+#include "windows/WindowProducer.h"
 
-#include "app/MainMenuBar.h"
 #include "display/ContainerView.h"
 #include "display/DisplayLayout.h"
-#include "display/WindowPresenter.h"
+#include "windows/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
+#include "toolkit/application.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 #include "toolkit/menu.h"
@@ -21,7 +21,10 @@ WindowProducer::WindowProducer()
 
 void WindowProducer::Layout()
 {
-    setMenuBar(MainMenuBar::Instance());
+    // The application's one menu bar, which start-up hands the application
+    // object before it makes this window.
+    const Application *application = Application::current();
+    setMenuBar(application ? application->menuBar() : nullptr);
     WindowDesign design;
     design.title = QStringLiteral("Producer Window");
     design.width = 800;
@@ -63,6 +66,11 @@ void WindowProducer::CreateControls()
     panel->DoubleBuffer = false;
     panel->setBackColor(false);
     panel->setFocusPolicy(Qt::NoFocus);
+    panel->updatePresenter = [] {
+        WindowPresenter *presenter = WindowPresenter::Instance();
+        presenter->Update();
+        return presenter->ContainerView1();
+    };
 }
 
 WindowProducer *WindowProducer::Instance()

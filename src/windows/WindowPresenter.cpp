@@ -1,8 +1,8 @@
-#include "display/WindowPresenter.h"
+#include "windows/WindowPresenter.h"
 
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowProducer.h"
 #include "toolkit/screen.h"
 #include "toolkit/windowaccess.h"
 

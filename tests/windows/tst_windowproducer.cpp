@@ -1,6 +1,7 @@
+#include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "display/WindowPresenter.h"
-#include "producer/WindowProducer.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 #include "producer/panelfixture.h"
 #include "toolkit/menu.h"
 
@@ -43,7 +44,14 @@ class TestWindowProducer : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
+    void initTestCase()
+    {
+        TestSupport::init();
+        // As start-up does: the window takes its menu bar from the
+        // application object.
+        m_app.setMenuBar(MainMenuBar::Instance());
+        m_app.Register();
+    }
     void init()
     {
         TestSupport::setNow(2026, 12, 12, 10, 0, 0);
@@ -66,6 +74,9 @@ private slots:
     void updateRatioWithZeroSizeOnlyResets();
     void updateRatioOpensAMissingPresenter();
     void resizingTheWindowRefits();
+
+private:
+    App m_app;
 };
 
 void TestWindowProducer::opensWithItsDesign()
