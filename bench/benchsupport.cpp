@@ -55,7 +55,7 @@ bool report(const Figure &figure)
         figure.hasReference ? amount(figure.reference, figure.unit) : dash,
         figure.hasReference ? QString::number(ratio, 'f', 2) : dash,
         QStringLiteral("<= ") + (figure.hasReference ? QString::number(figure.target, 'f', 2) + QLatin1Char('x')
-                                                      : amount(figure.target, figure.unit)),
+                                                     : amount(figure.target, figure.unit)),
         met ? QStringLiteral("PASS") : QStringLiteral("MISS"),
     };
     std::printf("%s\n", qPrintable(fields.join(QLatin1Char('\t'))));

@@ -4,10 +4,10 @@
 #include "benchsupport.h"
 
 #include "display/ContainerView.h"
-#include "windows/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
-#include "windows/WindowProducer.h"
 #include "support/testsupport.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -131,8 +131,8 @@ public:
     {
         panel->TextAreaMessage()->setText(text);
         paintNow();
-        ContainerView *inView = panel->ContainerView1()->Left() > -10000 ? panel->ContainerView1()
-                                                                         : panel->ContainerPreview();
+        ContainerView *inView =
+            panel->ContainerView1()->Left() > -10000 ? panel->ContainerView1() : panel->ContainerPreview();
         QWidget *editor = panel->TextAreaMessage()->viewport();
         PaintWitness witness;
         editor->installEventFilter(&witness);
@@ -171,8 +171,10 @@ int main(int argc, char *argv[])
     presenter->setHeight(presenterSize.height());
     b.presented = presenter->ContainerView1();
     // The window refits its display once a resize has settled.
-    if (!settle([&] { return b.presented->CanvasTime()->size() == presenterSize
-                             && b.presented->TimeWidth == presenterSize.width(); }))
+    if (!settle([&] {
+            return b.presented->CanvasTime()->size() == presenterSize &&
+                   b.presented->TimeWidth == presenterSize.width();
+        }))
         return cannotMeasure(QStringLiteral("the Presenter window did not take 1920x1080"));
 
     bool met = true;
@@ -197,10 +199,12 @@ int main(int argc, char *argv[])
     const double longTick = b.tickMs(hundredThousand);
     const double hugeTick = b.tickMs(megabyte);
     if (shortTick < 0 || longTick < 0 || hugeTick < 0)
-        return cannotMeasure(QStringLiteral("a tick does not paint the message on the mirror and the Presenter window"));
+        return cannotMeasure(
+            QStringLiteral("a tick does not paint the message on the mirror and the Presenter window"));
     report(QStringLiteral("tick 1920x1080, 100,000-character message"), QStringLiteral("ms CPU"), longTick, shortTick,
            tickRatioTarget);
-    report(QStringLiteral("tick 1920x1080, 1 MB message"), QStringLiteral("ms CPU"), hugeTick, shortTick, tickRatioTarget);
+    report(QStringLiteral("tick 1920x1080, 1 MB message"), QStringLiteral("ms CPU"), hugeTick, shortTick,
+           tickRatioTarget);
 
     // Each Apply brings a message the displays haven't measured yet.
     std::vector<double> applies;

@@ -74,9 +74,9 @@ bool Display::start(QString *error)
     // Xvfb picks a free display and writes its number to the given
     // descriptor.
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1920x1080x24"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted(5000)) {
         *error = QStringLiteral("Xvfb does not start: ") + m_server.errorString();
         return false;
@@ -119,8 +119,8 @@ QByteArray Display::property(xcb_window_t window, xcb_atom_t name, xcb_atom_t ty
     xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, cookie, nullptr);
     QByteArray value;
     if (reply) {
-        value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply));
+        value =
+            QByteArray(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
         std::free(reply);
     }
     return value;

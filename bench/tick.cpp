@@ -5,11 +5,11 @@
 #include "benchsupport.h"
 
 #include "display/ContainerView.h"
-#include "windows/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
-#include "windows/WindowProducer.h"
 #include "support/paintreference.h"
 #include "support/testsupport.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -115,8 +115,9 @@ int main(int argc, char *argv[])
     presenter->setHeight(presenterSize.height());
     ContainerView *presented = presenter->ContainerView1();
     // The window refits its display once a resize has settled.
-    if (!settle([&] { return presented->CanvasTime()->size() == presenterSize
-                             && presented->TimeWidth == presenterSize.width(); }))
+    if (!settle([&] {
+            return presented->CanvasTime()->size() == presenterSize && presented->TimeWidth == presenterSize.width();
+        }))
         return cannotMeasure(QStringLiteral("the Presenter window did not take 1920x1080"));
 
     ContainerProducer *panel = producer->ContainerProducer1();

@@ -17,10 +17,9 @@ struct EditRow
 };
 
 const EditRow editRows[] = {
-    {"EditUndo", "&Undo", "Z"},          {"EditSeparator1", "-", nullptr},
-    {"EditCut", "Cu&t", "X"},            {"EditCopy", "&Copy", "C"},
-    {"EditPaste", "&Paste", "V"},        {"EditClear", "&Delete", ""},
-    {"EditSeparator2", "-", nullptr},    {"EditSelectAll", "Select &All", "A"},
+    {"EditUndo", "&Undo", "Z"},       {"EditSeparator1", "-", nullptr},      {"EditCut", "Cu&t", "X"},
+    {"EditCopy", "&Copy", "C"},       {"EditPaste", "&Paste", "V"},          {"EditClear", "&Delete", ""},
+    {"EditSeparator2", "-", nullptr}, {"EditSelectAll", "Select &All", "A"},
 };
 
 void setItem(MenuItem *item, const QString &name, const QString &text)
@@ -33,8 +32,7 @@ void setItem(MenuItem *item, const QString &name, const QString &text)
 } // namespace
 
 MainMenuBar::MainMenuBar(Platform platform) : m_platform(platform)
-{
-}
+{}
 
 MainMenuBar::Platform MainMenuBar::buildPlatform()
 {

@@ -3,9 +3,9 @@
 #include "app/App.h"
 #include "app/FileTypes1.h"
 #include "app/MainMenuBar.h"
-#include "windows/WindowProducer.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
+#include "windows/WindowProducer.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -52,16 +52,14 @@ void Startup::_NewAppInstance()
     m_app = std::make_unique<App>();
     m_app->Constructor();
 #ifndef Q_OS_MACOS
-    m_app->_x_SetVersionData(2018, 4, 8, 0, 3, QStringLiteral("2018.04.08"), QStringLiteral("2018.04.08"),
-                             QString());
+    m_app->_x_SetVersionData(2018, 4, 8, 0, 3, QStringLiteral("2018.04.08"), QStringLiteral("2018.04.08"), QString());
 #endif
     m_app->setMenuBar(mainMenuBar());
     m_app->Register();
 }
 
 void Startup::_ApplicationAddMenuHandlers()
-{
-}
+{}
 
 void Startup::_LateStartup()
 {

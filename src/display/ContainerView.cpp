@@ -202,8 +202,7 @@ void ContainerView::Event_Resizing()
 }
 
 void ContainerView::Event_Resized()
-{
-}
+{}
 
 void ContainerView::TimeRefresh()
 {

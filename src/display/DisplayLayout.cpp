@@ -125,8 +125,7 @@ qint64 messageLineCount(const QString &message)
     return charLength(message) / wrapColumn;
 }
 
-int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messageHeight,
-                    double timeHeight)
+int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messageHeight, double timeHeight)
 {
     const double offset = double(index * lineHeight) * 1.5;
     const double block = double(qint64(lineHeight) * lineCount);
@@ -181,9 +180,7 @@ std::array<QRect, 4> previewBars(double timeWidth, double timeHeight)
     const int t = previewBarThickness;
     const int width = truncate(timeWidth);
     const int height = truncate(2.0 * timeHeight);
-    return {QRect(0, 0, t, height),
-            QRect(0, 0, width, t),
-            QRect(0, truncate(2.0 * timeHeight - t), width, t),
+    return {QRect(0, 0, t, height), QRect(0, 0, width, t), QRect(0, truncate(2.0 * timeHeight - t), width, t),
             QRect(truncate(timeWidth - t), 0, t, height)};
 }
 

@@ -59,8 +59,8 @@ qint64 charLength(const QString &text);
 struct WrappedMessage
 {
     QStringList lines;
-    QString joined;          // the lines with a line break after each but the last
-    qint64 blockHeight = 0;  // B: the height the fitting assumes
+    QString joined;         // the lines with a line break after each but the last
+    qint64 blockHeight = 0; // B: the height the fitting assumes
 };
 
 // Wraps a message; lineHeight is the line height at the start size. The
@@ -106,8 +106,7 @@ bool measuredAsShortMessage(const QString &joined);
 // itself (one per 30 characters, truncated).
 qint64 messageLineCount(const QString &message);
 // Baseline of message line index, from the line height at the final size.
-int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messageHeight,
-                    double timeHeight);
+int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messageHeight, double timeHeight);
 
 // The end time has passed: both dates present and the current one strictly
 // later.

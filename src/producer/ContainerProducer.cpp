@@ -255,8 +255,7 @@ void ContainerProducer::CreateControls()
 
     controls().add(new PopupMenu, record("PopupMenuWarningFlashTime", 118, 478, 47, 20, lockLeftTop, 45));
     PopupMenuWarningFlashTime()->setInitialValue({QStringLiteral("0")});
-    bindEvent(PopupMenuWarningFlashTime(), &PopupMenu::Open, this,
-              &ContainerProducer::PopupMenuWarningFlashTime_Open);
+    bindEvent(PopupMenuWarningFlashTime(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuWarningFlashTime_Open);
     bindEvent(PopupMenuWarningFlashTime(), &PopupMenu::Change, this,
               &ContainerProducer::PopupMenuWarningFlashTime_Change);
 
@@ -266,16 +265,14 @@ void ContainerProducer::CreateControls()
     controls().add(new PopupMenu, record("PopupMenuDisplayFormat", 112, 209, 114, 20, lockLeftTop, 47));
     PopupMenuDisplayFormat()->setInitialValue({QStringLiteral("12:00")});
     bindEvent(PopupMenuDisplayFormat(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuDisplayFormat_Open);
-    bindEvent(PopupMenuDisplayFormat(), &PopupMenu::Change, this,
-              &ContainerProducer::PopupMenuDisplayFormat_Change);
+    bindEvent(PopupMenuDisplayFormat(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuDisplayFormat_Change);
 
     controls().add(new Label, record("LabelDisplaying1", 0, 210, 100, 20, lockLeftTop, 48));
     designLabel(LabelDisplaying1(), QStringLiteral("Format:"), true);
 
     controls().add(new PopupMenu, record("PopupMenuWarningColorTime", 118, 402, 47, 20, lockLeftTop, 49));
     PopupMenuWarningColorTime()->setInitialValue({QStringLiteral("0")});
-    bindEvent(PopupMenuWarningColorTime(), &PopupMenu::Open, this,
-              &ContainerProducer::PopupMenuWarningColorTime_Open);
+    bindEvent(PopupMenuWarningColorTime(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuWarningColorTime_Open);
     bindEvent(PopupMenuWarningColorTime(), &PopupMenu::Change, this,
               &ContainerProducer::PopupMenuWarningColorTime_Change);
 
@@ -546,8 +543,8 @@ void ContainerProducer::TextAreaMessage_TextChange(TextArea *area)
 
 void ContainerProducer::PopupMenu1_Open(PopupMenu *menu)
 {
-    appendRows(menu, {"Gray", "Black", "Red", "Yellow", "White", "Olive", "Purple", "Lime", "Aqua", "Fuschia",
-                      "Maroon"});
+    appendRows(menu,
+               {"Gray", "Black", "Red", "Yellow", "White", "Olive", "Purple", "Lime", "Aqua", "Fuschia", "Maroon"});
 }
 
 void ContainerProducer::PopupMenu1_Change(PopupMenu *menu)
@@ -559,8 +556,8 @@ void ContainerProducer::PopupMenu1_Change(PopupMenu *menu)
 
 void ContainerProducer::PopupMenu2_Open(PopupMenu *menu)
 {
-    appendRows(menu, {"Gray", "White", "Red", "Yellow", "Blue", "Olive", "Purple", "Lime", "Aqua", "Fuschia",
-                      "Maroon"});
+    appendRows(menu,
+               {"Gray", "White", "Red", "Yellow", "Blue", "Olive", "Purple", "Lime", "Aqua", "Fuschia", "Maroon"});
 }
 
 void ContainerProducer::PopupMenu2_Change(PopupMenu *menu)
@@ -580,8 +577,8 @@ void ContainerProducer::RadioButtonCountdown_Action(RadioButton *)
 
 void ContainerProducer::PopupMenu3_Open(PopupMenu *menu)
 {
-    appendRows(menu, {"Gray", "Black", "Red", "Yellow", "Blue", "Olive", "Purple", "Lime", "Aqua", "Fuschia",
-                      "Maroon"});
+    appendRows(menu,
+               {"Gray", "Black", "Red", "Yellow", "Blue", "Olive", "Purple", "Lime", "Aqua", "Fuschia", "Maroon"});
 }
 
 void ContainerProducer::PopupMenu3_Change(PopupMenu *menu)
@@ -593,8 +590,8 @@ void ContainerProducer::PopupMenu3_Change(PopupMenu *menu)
 
 void ContainerProducer::PopupMenuWarningColor_Open(PopupMenu *menu)
 {
-    appendRows(menu, {"Gray", "Black", "White", "Yellow", "Blue", "Olive", "Purple", "Lime", "Aqua", "Fuschia",
-                      "Maroon"});
+    appendRows(menu,
+               {"Gray", "Black", "White", "Yellow", "Blue", "Olive", "Purple", "Lime", "Aqua", "Fuschia", "Maroon"});
 }
 
 void ContainerProducer::PopupMenuWarningColor_Change(PopupMenu *menu)

@@ -20,8 +20,8 @@
 namespace {
 
 const QString tableName = QStringLiteral("tblPreferences");
-const QString tableStatement = QStringLiteral(
-    "CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
+const QString tableStatement =
+    QStringLiteral("CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
 
 // An SQLite file starts with this header; SQLite also takes an empty file
 // for an empty database.
@@ -122,8 +122,7 @@ QString variantText(const QVariant &value)
 // A double holds 53 bits, so a whole decimal number is read directly.
 qint64 storedInteger(const QString &text)
 {
-    static const QRegularExpression wholeNumber(
-        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
+    static const QRegularExpression wholeNumber(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     const QString trimmed = text.trimmed();
     if (wholeNumber.match(trimmed).hasMatch()) {
         bool ok = false;
@@ -305,8 +304,7 @@ void classPreferences::setValue(const QString &key, const QVariant &value)
     }
     case Lookup::Missing: {
         QSqlQuery insert(prefDB);
-        if (!run(insert, QStringLiteral("INSERT INTO tblPreferences (key,value) VALUES (?,?)"),
-                 {keyText, valueText})) {
+        if (!run(insert, QStringLiteral("INSERT INTO tblPreferences (key,value) VALUES (?,?)"), {keyText, valueText})) {
             writeFailed(WriteOutcome::FailedShown, errorText(insert));
             MsgBox(errorText(insert));
         }

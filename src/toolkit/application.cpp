@@ -30,8 +30,7 @@ void Application::Register()
 }
 
 void Application::_x_SetVersionData(int major, int minor, int bug, int nonRelease, int stage,
-                                     const QString &shortVersion, const QString &longVersion,
-                                     const QString &packageInfo)
+                                    const QString &shortVersion, const QString &longVersion, const QString &packageInfo)
 {
     MajorVersion = major;
     MinorVersion = minor;

@@ -23,9 +23,8 @@ public:
     void setMenuBar(MenuBar *bar) { m_menuBar = bar; }
 
     // Version data; the Windows build records it at start-up.
-    void _x_SetVersionData(int major, int minor, int bug, int nonRelease, int stage,
-                           const QString &shortVersion, const QString &longVersion,
-                           const QString &packageInfo);
+    void _x_SetVersionData(int major, int minor, int bug, int nonRelease, int stage, const QString &shortVersion,
+                           const QString &longVersion, const QString &packageInfo);
     int MajorVersion = 0;
     int MinorVersion = 0;
     int BugVersion = 0;

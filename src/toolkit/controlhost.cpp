@@ -5,8 +5,7 @@
 #include <algorithm>
 
 ControlHost::ControlHost(QWidget *content) : m_content(content)
-{
-}
+{}
 
 void ControlHost::place(ControlBase *control, const LayoutRecord &record)
 {

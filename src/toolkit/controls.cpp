@@ -129,8 +129,7 @@ void TextArea::keyPressEvent(QKeyEvent *event)
 }
 
 Canvas::Canvas(QWidget *parent) : RectControl<QWidget>(parent)
-{
-}
+{}
 
 void Canvas::paintEvent(QPaintEvent *)
 {

@@ -7,8 +7,7 @@
 #include <QRegularExpression>
 
 Date::Date(const QDateTime &local) : m_dt(local.toLocalTime())
-{
-}
+{}
 
 DatePtr Date::Now()
 {
@@ -25,13 +24,34 @@ double Date::SecondsFrom1970() const
     return double(m_dt.toMSecsSinceEpoch()) / 1000.0;
 }
 
-int Date::Year() const { return m_dt.date().year(); }
-int Date::Month() const { return m_dt.date().month(); }
-int Date::Day() const { return m_dt.date().day(); }
-int Date::Hour() const { return m_dt.time().hour(); }
-int Date::Minute() const { return m_dt.time().minute(); }
-int Date::Second() const { return m_dt.time().second(); }
-qint64 Date::Nanosecond() const { return qint64(m_dt.time().msec()) * 1000000; }
+int Date::Year() const
+{
+    return m_dt.date().year();
+}
+int Date::Month() const
+{
+    return m_dt.date().month();
+}
+int Date::Day() const
+{
+    return m_dt.date().day();
+}
+int Date::Hour() const
+{
+    return m_dt.time().hour();
+}
+int Date::Minute() const
+{
+    return m_dt.time().minute();
+}
+int Date::Second() const
+{
+    return m_dt.time().second();
+}
+qint64 Date::Nanosecond() const
+{
+    return qint64(m_dt.time().msec()) * 1000000;
+}
 
 DatePtr Date::shifted(const DateInterval &iv, int sign) const
 {
@@ -96,8 +116,8 @@ DatePtr Date::LaterSameReading() const
 {
     constexpr qint64 day = 24 * 3600 * 1000;
     const qint64 instant = m_dt.toMSecsSinceEpoch();
-    const qint64 back = qint64(m_dt.offsetFromUtc()) -
-                        QDateTime::fromMSecsSinceEpoch(instant + day, Qt::LocalTime).offsetFromUtc();
+    const qint64 back =
+        qint64(m_dt.offsetFromUtc()) - QDateTime::fromMSecsSinceEpoch(instant + day, Qt::LocalTime).offsetFromUtc();
     if (back <= 0)
         return nullptr;
     const QDateTime later = QDateTime::fromMSecsSinceEpoch(instant + back * 1000, Qt::LocalTime);

@@ -23,7 +23,8 @@ class NilObjectException : public RuntimeException
 {
 public:
     explicit NilObjectException(const QString &message = QStringLiteral("NilObjectException"))
-        : RuntimeException(message) {}
+        : RuntimeException(message)
+    {}
 };
 
 // Raised by the settings store for a key that has no row and no default.
@@ -31,7 +32,8 @@ class KeyNotFoundException : public RuntimeException
 {
 public:
     explicit KeyNotFoundException(const QString &message = QStringLiteral("KeyNotFoundException"))
-        : RuntimeException(message) {}
+        : RuntimeException(message)
+    {}
 };
 
 // Raised when a text can't be read as a date-time or a number.
@@ -39,5 +41,6 @@ class UnsupportedFormatException : public RuntimeException
 {
 public:
     explicit UnsupportedFormatException(const QString &message = QStringLiteral("UnsupportedFormatException"))
-        : RuntimeException(message) {}
+        : RuntimeException(message)
+    {}
 };

@@ -133,7 +133,8 @@ bool inkNear(const GlyphImage &g, int x, int y)
 // their own.
 bool standApart(std::vector<GlyphImage> &glyphs)
 {
-    std::sort(glyphs.begin(), glyphs.end(), [](const GlyphImage &a, const GlyphImage &b) { return a.at.x() < b.at.x(); });
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const GlyphImage &a, const GlyphImage &b) { return a.at.x() < b.at.x(); });
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const QRect a = glyphs[i].rect().adjusted(-1, -1, 1, 1);
         for (size_t j = i + 1; j < glyphs.size(); ++j) {
@@ -422,7 +423,8 @@ struct GlyphImages::Private
     }
 };
 
-GlyphImages::GlyphImages() : d(std::make_unique<Private>()) {}
+GlyphImages::GlyphImages() : d(std::make_unique<Private>())
+{}
 
 GlyphImages::~GlyphImages() = default;
 
@@ -484,14 +486,15 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
     for (const QGlyphRun &run : runs) {
         const QRawFont font = run.rawFont();
         const qreal pixels = font.pixelSize();
-        if (pixels * pixels <= cachedGlyphLimitSquared() || !outlineFont(font) || run.overline() ||
-            run.underline() || run.strikeOut())
+        if (pixels * pixels <= cachedGlyphLimitSquared() || !outlineFont(font) || run.overline() || run.underline() ||
+            run.strikeOut())
             return false;
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
             // The glyph's place from the baseline, as Qt lays it out.
-            const QPointF at(baseline.x() + positions.at(i).x(), baseline.y() + (positions.at(i).y() - textLine.ascent()));
+            const QPointF at(baseline.x() + positions.at(i).x(),
+                             baseline.y() + (positions.at(i).y() - textLine.ascent()));
             if (!onGrid(at.x()) || !onGrid(at.y()))
                 return false;
             keys.push_back(GlyphKey{font, glyphs.at(i), int(at.x() * 64), int(at.y() * 64), surface.dx, surface.dy,

@@ -47,15 +47,14 @@ bool lineReaches(const QFontMetricsF &metrics, double baseline, int surfaceHeigh
 QString measureKey(QChar kind, const QFont &font, const QPaintDevice *device, int wrapWidth, const QString &text)
 {
     return kind + font.key() + QLatin1Char('|') + QString::number(device->logicalDpiX()) + QLatin1Char('|') +
-           QString::number(device->logicalDpiY()) + QLatin1Char('|') + QString::number(wrapWidth) + QLatin1Char('|') + text;
+           QString::number(device->logicalDpiY()) + QLatin1Char('|') + QString::number(wrapWidth) + QLatin1Char('|') +
+           text;
 }
 
 } // namespace
 
-Graphics::Graphics(QPainter *painter, int width, int height)
-    : m_painter(painter), m_width(width), m_height(height)
-{
-}
+Graphics::Graphics(QPainter *painter, int width, int height) : m_painter(painter), m_width(width), m_height(height)
+{}
 
 const Graphics::Text &Graphics::textState() const
 {
@@ -108,7 +107,8 @@ bool Graphics::ReachesSurface(const QString &text, int y) const
         return false;
     const QFontMetricsF &metrics = textState().metrics;
     const qsizetype lines = splitLines(text).size();
-    return lineReaches(metrics, y, m_height) || lineReaches(metrics, y + (lines - 1) * metrics.lineSpacing(), m_height) ||
+    return lineReaches(metrics, y, m_height) ||
+           lineReaches(metrics, y + (lines - 1) * metrics.lineSpacing(), m_height) ||
            (y < 0 && y + (lines - 1) * metrics.lineSpacing() > m_height);
 }
 

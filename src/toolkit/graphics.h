@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
-#include <optional>
 #include <QString>
+#include <optional>
 
 class QPainter;
 

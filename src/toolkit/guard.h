@@ -18,8 +18,7 @@ void reportUnhandled(const std::exception &error);
 // handler receives the control, and runs through the guarded call. The
 // event may be declared by a base class of the control (a CustomTimer's
 // Action is Timer's); the handler still receives the control's own class.
-template <class Sender, class SignalOwner, class... SignalArgs, class Receiver, class Control,
-          class... HandlerArgs>
+template <class Sender, class SignalOwner, class... SignalArgs, class Receiver, class Control, class... HandlerArgs>
 QMetaObject::Connection bindEvent(Sender *sender, void (SignalOwner::*signal)(SignalArgs...), Receiver *receiver,
                                   void (Receiver::*handler)(Control *, HandlerArgs...))
 {

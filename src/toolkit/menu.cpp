@@ -12,8 +12,7 @@
 #include <QTextEdit>
 
 MenuItem::MenuItem(QObject *parent) : QObject(parent), m_action(new QAction(this))
-{
-}
+{}
 
 MenuItem::~MenuItem() = default;
 
@@ -80,8 +79,8 @@ namespace {
 
 const QStringList &editNames()
 {
-    static const QStringList names{QStringLiteral("EditUndo"), QStringLiteral("EditCut"),
-                                   QStringLiteral("EditCopy"), QStringLiteral("EditPaste"),
+    static const QStringList names{QStringLiteral("EditUndo"),  QStringLiteral("EditCut"),
+                                   QStringLiteral("EditCopy"),  QStringLiteral("EditPaste"),
                                    QStringLiteral("EditClear"), QStringLiteral("EditSelectAll")};
     return names;
 }
@@ -146,8 +145,7 @@ void act(Edit *edit, const QString &name)
 } // namespace
 
 MenuBar::MenuBar(QObject *parent) : MenuItem(parent)
-{
-}
+{}
 
 void MenuBar::populate(QMenuBar *bar)
 {
@@ -166,8 +164,7 @@ void MenuBar::populate(QMenuBar *bar)
             if (MenuItem *item = FindItem(name))
                 connect(item->action(), &QAction::triggered, this, [this, name] { editAction(name); });
         }
-        connect(qApp, &QApplication::focusChanged, this,
-                [this](QWidget *, QWidget *now) { watchFocus(now); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { watchFocus(now); });
         connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar::updateEditItems);
         watchFocus(QApplication::focusWidget());
     }
@@ -191,7 +188,10 @@ void MenuBar::watchFocus(QWidget *widget)
         connect(le, &QLineEdit::textChanged, this, &MenuBar::updateEditItems);
     }
     if (m_watched)
-        connect(m_watched, &QObject::destroyed, this, [this] { m_watched = nullptr; updateEditItems(); });
+        connect(m_watched, &QObject::destroyed, this, [this] {
+            m_watched = nullptr;
+            updateEditItems();
+        });
     updateEditItems();
 }
 

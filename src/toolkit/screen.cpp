@@ -4,7 +4,7 @@
 #include <QScreen>
 
 namespace {
-QSize &override()
+QSize & override()
 {
     static QSize size;
     return size;

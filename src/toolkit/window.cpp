@@ -27,8 +27,8 @@ void Window::applyDesign(const WindowDesign &design)
     setWindowTitle(design.title);
     m_content->setMinimumSize(design.minWidth, design.minHeight);
     m_content->setMaximumSize(design.maxWidth, design.maxHeight);
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint;
     if (design.resizeable)
         flags |= Qt::WindowMaximizeButtonHint;
     if (design.fullScreenButton)

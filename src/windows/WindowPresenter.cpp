@@ -2,9 +2,9 @@
 
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
-#include "windows/WindowProducer.h"
 #include "toolkit/screen.h"
 #include "toolkit/windowaccess.h"
+#include "windows/WindowProducer.h"
 
 namespace {
 const QString panelName = QStringLiteral("ContainerView1");

@@ -2,13 +2,13 @@
 
 #include "display/ContainerView.h"
 #include "display/DisplayLayout.h"
-#include "windows/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
 #include "toolkit/application.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 #include "toolkit/menu.h"
 #include "toolkit/windowaccess.h"
+#include "windows/WindowPresenter.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -104,16 +104,46 @@ MenuItem *WindowProducer::menuItem(const QString &name) const
     return findMenuItem(name);
 }
 
-MenuItem *WindowProducer::EditMenu() const { return menuItem(QStringLiteral("EditMenu")); }
-MenuItem *WindowProducer::EditSelectAll() const { return menuItem(QStringLiteral("EditSelectAll")); }
-MenuItem *WindowProducer::EditSeparator2() const { return menuItem(QStringLiteral("EditSeparator2")); }
-MenuItem *WindowProducer::EditClear() const { return menuItem(QStringLiteral("EditClear")); }
-MenuItem *WindowProducer::EditPaste() const { return menuItem(QStringLiteral("EditPaste")); }
-MenuItem *WindowProducer::EditCopy() const { return menuItem(QStringLiteral("EditCopy")); }
-MenuItem *WindowProducer::EditCut() const { return menuItem(QStringLiteral("EditCut")); }
-MenuItem *WindowProducer::EditSeparator1() const { return menuItem(QStringLiteral("EditSeparator1")); }
-MenuItem *WindowProducer::EditUndo() const { return menuItem(QStringLiteral("EditUndo")); }
-MenuItem *WindowProducer::FileMenu() const { return menuItem(QStringLiteral("FileMenu")); }
+MenuItem *WindowProducer::EditMenu() const
+{
+    return menuItem(QStringLiteral("EditMenu"));
+}
+MenuItem *WindowProducer::EditSelectAll() const
+{
+    return menuItem(QStringLiteral("EditSelectAll"));
+}
+MenuItem *WindowProducer::EditSeparator2() const
+{
+    return menuItem(QStringLiteral("EditSeparator2"));
+}
+MenuItem *WindowProducer::EditClear() const
+{
+    return menuItem(QStringLiteral("EditClear"));
+}
+MenuItem *WindowProducer::EditPaste() const
+{
+    return menuItem(QStringLiteral("EditPaste"));
+}
+MenuItem *WindowProducer::EditCopy() const
+{
+    return menuItem(QStringLiteral("EditCopy"));
+}
+MenuItem *WindowProducer::EditCut() const
+{
+    return menuItem(QStringLiteral("EditCut"));
+}
+MenuItem *WindowProducer::EditSeparator1() const
+{
+    return menuItem(QStringLiteral("EditSeparator1"));
+}
+MenuItem *WindowProducer::EditUndo() const
+{
+    return menuItem(QStringLiteral("EditUndo"));
+}
+MenuItem *WindowProducer::FileMenu() const
+{
+    return menuItem(QStringLiteral("FileMenu"));
+}
 
 QuitMenuItem *WindowProducer::FileQuit() const
 {

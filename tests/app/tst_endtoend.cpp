@@ -61,9 +61,9 @@ void TestEndToEnd::initTestCase()
 
     // Xvfb picks a free display and writes its number to the given descriptor.
     m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QVERIFY(m_xvfb.waitForStarted(5000));
     QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 10000);
     m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine()).trimmed();
@@ -110,7 +110,8 @@ QImage TestEndToEnd::screenshot()
 void TestEndToEnd::click(int x, int y)
 {
     run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")},
+        {QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+         QStringLiteral("1")},
         m_env);
 }
 
@@ -172,8 +173,8 @@ void TestEndToEnd::showsStoredSettingsAndSaves()
     const QRect p = presenter.rect;
     const QColor maroon(128, 0, 0);
     QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot(), !shot.isNull() && QColor(shot.pixel(p.left() + 2, p.top() + 2)) == maroon),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (shot = screenshot(), !shot.isNull() && QColor(shot.pixel(p.left() + 2, p.top() + 2)) == maroon), 10000);
     QVERIFY(program.state() == QProcess::Running);
     QCOMPARE(QColor(shot.pixel(p.right() - 2, p.bottom() - 2)), maroon);
     int yellow = 0;

@@ -19,8 +19,12 @@ private slots:
         QTest::addColumn<QString>("quitText");
         QTest::addColumn<QString>("quitShortcut");
         QTest::addColumn<QString>("modifier");
-        QTest::newRow("macOS") << int(MainMenuBar::Platform::MacOS) << "&Quit" << "Cmd+Q" << "Cmd+";
-        QTest::newRow("Windows") << int(MainMenuBar::Platform::Windows) << "E&xit" << "" << "Ctrl+";
+        QTest::newRow("macOS") << int(MainMenuBar::Platform::MacOS) << "&Quit"
+                               << "Cmd+Q"
+                               << "Cmd+";
+        QTest::newRow("Windows") << int(MainMenuBar::Platform::Windows) << "E&xit"
+                                 << ""
+                                 << "Ctrl+";
     }
 
     void tables()
@@ -40,9 +44,9 @@ private slots:
         const QString m = modifier;
         const QList<Row> file{{"FileQuit", quitText, quitShortcut}};
         const QList<Row> edit{
-            {"EditUndo", "&Undo", m + "Z"},    {"EditSeparator1", "-", std::nullopt},
-            {"EditCut", "Cu&t", m + "X"},      {"EditCopy", "&Copy", m + "C"},
-            {"EditPaste", "&Paste", m + "V"},  {"EditClear", "&Delete", QString()},
+            {"EditUndo", "&Undo", m + "Z"},        {"EditSeparator1", "-", std::nullopt},
+            {"EditCut", "Cu&t", m + "X"},          {"EditCopy", "&Copy", m + "C"},
+            {"EditPaste", "&Paste", m + "V"},      {"EditClear", "&Delete", QString()},
             {"EditSeparator2", "-", std::nullopt}, {"EditSelectAll", "Select &All", m + "A"},
         };
 

@@ -3,12 +3,12 @@
 #include "app/MainMenuBar.h"
 #include "app/Startup.h"
 #include "display/ContainerView.h"
-#include "windows/WindowPresenter.h"
-#include "support/pixels.h"
 #include "producer/ContainerProducer.h"
-#include "windows/WindowProducer.h"
+#include "support/pixels.h"
 #include "support/testsupport.h"
 #include "toolkit/exceptions.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 
 #include <QtTest>
 

@@ -121,11 +121,10 @@ void TestContainerView::open_data()
     QTest::addColumn<QDateTime>("stop");
     QTest::addColumn<double>("halfHeight");
     const QDate day(2026, 12, 12);
-    QTest::newRow("10:17:42.5")
-        << QDateTime(day, QTime(10, 17, 42, 500)) << QSize(472, 345) << QDateTime(day, QTime(11, 17, 0)) << 172.5;
-    QTest::newRow("across midnight")
-        << QDateTime(day, QTime(23, 30, 59, 999)) << QSize(472, 344) << QDateTime(day.addDays(1), QTime(0, 30, 0))
-        << 172.0;
+    QTest::newRow("10:17:42.5") << QDateTime(day, QTime(10, 17, 42, 500)) << QSize(472, 345)
+                                << QDateTime(day, QTime(11, 17, 0)) << 172.5;
+    QTest::newRow("across midnight") << QDateTime(day, QTime(23, 30, 59, 999)) << QSize(472, 344)
+                                     << QDateTime(day.addDays(1), QTime(0, 30, 0)) << 172.0;
 }
 
 void TestContainerView::open()
@@ -266,12 +265,21 @@ void TestContainerView::colours_data()
     QTest::addColumn<QRgb>("backgroundRgb");
     QTest::addColumn<QRgb>("timeRgb");
     QTest::addColumn<QRgb>("messageRgb");
-    QTest::newRow("class defaults") << "" << "&c0000ff" << "&cffffff" << black << blue << white;
-    QTest::newRow("hex texts") << "" << "&c000000" << "&cffffff" << black << blue << white;
-    QTest::newRow("names") << "Gray" << "Fuschia" << "Maroon" << qRgb(128, 128, 128) << qRgb(255, 0, 255)
-                           << qRgb(128, 0, 0);
-    QTest::newRow("any case") << "aqua" << "RED" << "oLiVe" << qRgb(0, 255, 255) << red << qRgb(128, 128, 0);
-    QTest::newRow("no names") << "Fuchsia" << "Pink" << "white " << black << blue << white;
+    QTest::newRow("class defaults") << ""
+                                    << "&c0000ff"
+                                    << "&cffffff" << black << blue << white;
+    QTest::newRow("hex texts") << ""
+                               << "&c000000"
+                               << "&cffffff" << black << blue << white;
+    QTest::newRow("names") << "Gray"
+                           << "Fuschia"
+                           << "Maroon" << qRgb(128, 128, 128) << qRgb(255, 0, 255) << qRgb(128, 0, 0);
+    QTest::newRow("any case") << "aqua"
+                              << "RED"
+                              << "oLiVe" << qRgb(0, 255, 255) << red << qRgb(128, 128, 0);
+    QTest::newRow("no names") << "Fuchsia"
+                              << "Pink"
+                              << "white " << black << blue << white;
 }
 
 void TestContainerView::colours()
@@ -416,8 +424,8 @@ void TestContainerView::previewFrame()
     showCountdown(*view, QString());
     view->DisplayingMessage = false;
 
-    const QRegion frame = QRegion(0, 0, 4, 300) + QRegion(0, 0, 400, 4) + QRegion(0, 296, 400, 4)
-                          + QRegion(396, 0, 4, 300);
+    const QRegion frame =
+        QRegion(0, 0, 4, 300) + QRegion(0, 0, 400, 4) + QRegion(0, 296, 400, 4) + QRegion(396, 0, 4, 300);
     const QImage image = Pixels::grab(*view);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {

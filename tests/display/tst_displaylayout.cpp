@@ -79,16 +79,14 @@ void TestDisplayLayout::wrapping_data()
 
     QTest::newRow("30 characters, one line")
         << "aaaa aaaa aaaa aaaa aaaa aaaaa" << 21 << QStringList{"aaaa aaaa aaaa aaaa aaaa aaaaa"} << qint64(21);
-    QTest::newRow("no blank from character 30")
-        << "aaaa aaaa aaaa aaaa aaaa aaaaaaaaaaaaaa" << 21
-        << QStringList{"aaaa aaaa aaaa aaaa aaaa aaaaaaaaaaaaaa"} << qint64(21);
+    QTest::newRow("no blank from character 30") << "aaaa aaaa aaaa aaaa aaaa aaaaaaaaaaaaaa" << 21
+                                                << QStringList{"aaaa aaaa aaaa aaaa aaaa aaaaaaaaaaaaaa"} << qint64(21);
     QTest::newRow("blank at character 30") << a29 + " bbb" << 21 << QStringList{a29, "bbb"} << qint64(52);
     QTest::newRow("blank at 29 is passed over")
-        << QString(28, QLatin1Char('a')) + " b ccc" << 21
-        << QStringList{QString(28, QLatin1Char('a')) + " b", "ccc"} << qint64(52);
+        << QString(28, QLatin1Char('a')) + " b ccc" << 21 << QStringList{QString(28, QLatin1Char('a')) + " b", "ccc"}
+        << qint64(52);
     // B is truncated after each line: 21 + 31.5 = 52, 52 + 31.5 = 83 (not 84).
-    QTest::newRow("three lines")
-        << a29 + " " + a29 + " ccc" << 21 << QStringList{a29, a29, "ccc"} << qint64(83);
+    QTest::newRow("three lines") << a29 + " " + a29 + " ccc" << 21 << QStringList{a29, a29, "ccc"} << qint64(83);
     QTest::newRow("first break becomes a blank, second stays")
         << "Line one\nLine two\nLine three" << 21 << QStringList{"Line one Line two\nLine three"} << qint64(21);
     QTest::newRow("replaced break is a wrap point") << a29 + "\nbbb" << 20 << QStringList{a29, "bbb"} << qint64(50);
@@ -97,9 +95,8 @@ void TestDisplayLayout::wrapping_data()
         << QStringList{"x " + QString(28, QLatin1Char('a')) + "\nbbb"} << qint64(20);
     QTest::newRow("empty") << "" << 21 << QStringList{""} << qint64(21);
     // 30 characters but 50 UTF-16 units: still one line.
-    QTest::newRow("counts characters")
-        << emoji.repeated(20) + " bbbbbbbbb" << 21 << QStringList{emoji.repeated(20) + " bbbbbbbbb"}
-        << qint64(21);
+    QTest::newRow("counts characters") << emoji.repeated(20) + " bbbbbbbbb" << 21
+                                       << QStringList{emoji.repeated(20) + " bbbbbbbbb"} << qint64(21);
     QTest::newRow("character 30 is an emoji's neighbour")
         << emoji.repeated(29) + " b" << 21 << QStringList{emoji.repeated(29), "b"} << qint64(52);
 }
@@ -121,11 +118,16 @@ void TestDisplayLayout::breaksAsBlanks_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("drawn");
-    QTest::newRow("none") << "Line one Line two" << "Line one Line two";
-    QTest::newRow("each form one blank") << "a\nb\r\nc\rd" << "a b c d";
-    QTest::newRow("two in a row") << "a\n\nb\r\r\nc" << "a  b  c";
-    QTest::newRow("at the ends") << "\r\nab\n" << " ab ";
-    QTest::newRow("other separators stay") << QStringLiteral("a\u2028b\u00A0c\td") << QStringLiteral("a\u2028b\u00A0c\td");
+    QTest::newRow("none") << "Line one Line two"
+                          << "Line one Line two";
+    QTest::newRow("each form one blank") << "a\nb\r\nc\rd"
+                                         << "a b c d";
+    QTest::newRow("two in a row") << "a\n\nb\r\r\nc"
+                                  << "a  b  c";
+    QTest::newRow("at the ends") << "\r\nab\n"
+                                 << " ab ";
+    QTest::newRow("other separators stay")
+        << QStringLiteral("a\u2028b\u00A0c\td") << QStringLiteral("a\u2028b\u00A0c\td");
 }
 
 void TestDisplayLayout::breaksAsBlanks()

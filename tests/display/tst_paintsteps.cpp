@@ -42,10 +42,10 @@ struct Fields
 QColor colourOf(const QString &name, const QColor &fallback)
 {
     static const QList<QPair<QString, QColor>> names{
-        {"Gray", QColor(128, 128, 128)}, {"White", QColor(255, 255, 255)}, {"Black", QColor(0, 0, 0)},
-        {"Red", QColor(255, 0, 0)},      {"Yellow", QColor(255, 255, 0)},  {"Green", QColor(0, 128, 0)},
-        {"Lime", QColor(0, 255, 0)},     {"Blue", QColor(0, 0, 255)},      {"Purple", QColor(128, 0, 128)},
-        {"Fuschia", QColor(255, 0, 255)}, {"Olive", QColor(128, 128, 0)},  {"Aqua", QColor(0, 255, 255)},
+        {"Gray", QColor(128, 128, 128)},  {"White", QColor(255, 255, 255)}, {"Black", QColor(0, 0, 0)},
+        {"Red", QColor(255, 0, 0)},       {"Yellow", QColor(255, 255, 0)},  {"Green", QColor(0, 128, 0)},
+        {"Lime", QColor(0, 255, 0)},      {"Blue", QColor(0, 0, 255)},      {"Purple", QColor(128, 0, 128)},
+        {"Fuschia", QColor(255, 0, 255)}, {"Olive", QColor(128, 128, 0)},   {"Aqua", QColor(0, 255, 255)},
         {"Maroon", QColor(128, 0, 0)}};
     for (const auto &[n, colour] : names) {
         if (n.compare(name, Qt::CaseInsensitive) == 0)
@@ -290,7 +290,8 @@ void TestPaintSteps::sameAsTheSteps_data()
     countdown.displayingTime = false;
     countdown.displayingCountdown = true;
     countdown.countdownText = QStringLiteral("12 Minutes");
-    countdown.message = QStringLiteral("Please wrap up your current point and move on to the questions from the audience now");
+    countdown.message =
+        QStringLiteral("Please wrap up your current point and move on to the questions from the audience now");
     QTest::newRow("countdown, three lines") << countdown << QSize(320, 160) << 0;
     // A line height of 21 pixels: the block height is truncated on every
     // line. The area is wide enough for its height to decide the size, and

@@ -1,12 +1,12 @@
 // What the operator types into the message editor, applied and saved: how
 // the Presenter window shows it and what the preferences file keeps.
 #include "display/ContainerView.h"
-#include "windows/WindowPresenter.h"
-#include "support/pixels.h"
 #include "producer/ContainerProducer.h"
-#include "windows/WindowProducer.h"
+#include "support/pixels.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -197,8 +197,8 @@ void TestPresentedMessages::specialCharactersKept()
     QCOMPARE(WindowPresenter::Instance()->ContainerView1()->Message, typed);
 
     m_panel->PushButtonSave()->Push();
-    const SqlFile::Rows rows =
-        SqlFile::run(preferencesFile(), QStringList{QStringLiteral("SELECT value FROM tblPreferences WHERE key='MESSAGE'")});
+    const SqlFile::Rows rows = SqlFile::run(
+        preferencesFile(), QStringList{QStringLiteral("SELECT value FROM tblPreferences WHERE key='MESSAGE'")});
     QCOMPARE(rows, SqlFile::Rows{QStringList{typed}});
 }
 

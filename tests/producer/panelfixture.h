@@ -2,10 +2,10 @@
 
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
-#include "windows/WindowProducer.h"
 #include "support/testsupport.h"
 #include "toolkit/clock.h"
 #include "toolkit/date.h"
+#include "windows/WindowProducer.h"
 
 #include <QApplication>
 
@@ -67,12 +67,14 @@ inline WindowProducer *stoppedProducer()
 
 inline bool mirrorInPlace(const ContainerProducer &panel)
 {
-    return panel.ContainerView1()->pos() == QPoint(308, 20) && panel.ContainerPreview()->pos() == QPoint(-10000, -10000);
+    return panel.ContainerView1()->pos() == QPoint(308, 20) &&
+           panel.ContainerPreview()->pos() == QPoint(-10000, -10000);
 }
 
 inline bool previewInPlace(const ContainerProducer &panel)
 {
-    return panel.ContainerPreview()->pos() == QPoint(308, 20) && panel.ContainerView1()->pos() == QPoint(-10000, -10000);
+    return panel.ContainerPreview()->pos() == QPoint(308, 20) &&
+           panel.ContainerView1()->pos() == QPoint(-10000, -10000);
 }
 
 } // namespace PanelFixture

@@ -1,6 +1,6 @@
-#include "windows/WindowPresenter.h"
 #include "producer/panelfixture.h"
 #include "toolkit/exceptions.h"
+#include "windows/WindowPresenter.h"
 
 #include <QtTest>
 
@@ -80,13 +80,12 @@ void TestCountdownEngine::refreshRendersWholeSecondsInEachFormat_data()
     QTest::newRow("60") << qint64(60) << QStringList{"0:01", "1 Min", "1 Minute", "0:01:00"};
     QTest::newRow("61") << qint64(61) << QStringList{"0:02", "2 Min", "2 Minutes", "0:01:01"};
     QTest::newRow("59 min 1 s carries") << qint64(59 * 60 + 1)
-                                         << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "0:59:01"};
-    QTest::newRow("1 h 59 min 59 s carries") << qint64(2 * 3600 - 1)
-                                              << QStringList{"2:00", "2 Hr 0 Min", "2 Hours 0 Minute", "1:59:59"};
+                                        << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "0:59:01"};
+    QTest::newRow("1 h 59 min 59 s carries")
+        << qint64(2 * 3600 - 1) << QStringList{"2:00", "2 Hr 0 Min", "2 Hours 0 Minute", "1:59:59"};
     QTest::newRow("1 h") << qint64(3600) << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "1:00:00"};
     QTest::newRow("2 h 30 s") << qint64(7230) << QStringList{"2:01", "2 Hr 1 Min", "2 Hours 1 Minute", "2:00:30"};
-    QTest::newRow("25 h") << qint64(25 * 3600)
-                          << QStringList{"25:00", "25 Hr 0 Min", "25 Hours 0 Minute", "25:00:00"};
+    QTest::newRow("25 h") << qint64(25 * 3600) << QStringList{"25:00", "25 Hr 0 Min", "25 Hours 0 Minute", "25:00:00"};
 }
 
 void TestCountdownEngine::refreshRendersWholeSecondsInEachFormat()
@@ -198,8 +197,8 @@ void TestCountdownEngine::currentTimeReadOut_data()
     QTest::newRow("12:07, format 2") << QTime(12, 7, 5) << 2 << us << "12:07 PM";
     QTest::newRow("12:07, format 3") << QTime(12, 7, 5) << 3 << us << "12:07:05 PM";
     QTest::newRow("one-digit hour keeps the blank") << QTime(9, 5, 0) << 0 << us << "9:05 ";
-    QTest::newRow("24-hour 15:07, format 0") << QTime(15, 7, 5) << 0 << QLocale(QLocale::German, QLocale::Germany)
-                                             << "15:07";
+    QTest::newRow("24-hour 15:07, format 0")
+        << QTime(15, 7, 5) << 0 << QLocale(QLocale::German, QLocale::Germany) << "15:07";
 }
 
 void TestCountdownEngine::currentTimeReadOut()
@@ -239,8 +238,8 @@ void TestCountdownEngine::formatChooserRendersTimeAhead_data()
                                       << QStringList{"1:06", "1 Hr 6 Min", "1 Hour 6 Minutes", "1:05:31"};
     QTest::newRow("59 min 59.5 s") << qint64(3599500)
                                    << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "1:00:00"};
-    QTest::newRow("59 min 0.5 s carries") << qint64(3540500)
-                                          << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "0:59:01"};
+    QTest::newRow("59 min 0.5 s carries")
+        << qint64(3540500) << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "0:59:01"};
     QTest::newRow("1 min 59.5 s") << qint64(119500) << QStringList{"0:02", "2 Min", "2 Minutes", "0:02:00"};
     QTest::newRow("59.5 s") << qint64(59500) << QStringList{"0:01", "1 Min", "1 Minute", "0:01:00"};
     QTest::newRow("same instant") << qint64(0) << QStringList{"0:01", "1 Min", "1 Minute", "0:00:01"};
@@ -295,12 +294,11 @@ void TestCountdownEngine::endTimeChooserRendersTimeAhead_data()
                                       << QStringList{"1:06", "1 Hour 6 Minutes ", "1:05:31", "1:05:31"};
     QTest::newRow("59 min 59.5 s") << qint64(3599500) << qint64(3600)
                                    << QStringList{"1:00", "1 Hour 0 Minute ", "1:00:00", "1:00:00"};
-    QTest::newRow("59 min 0.5 s carries") << qint64(3540500) << qint64(3541)
-                                          << QStringList{"1:00", "1 Hour 0 Minute ", "0:59:01", "0:59:01"};
+    QTest::newRow("59 min 0.5 s carries")
+        << qint64(3540500) << qint64(3541) << QStringList{"1:00", "1 Hour 0 Minute ", "0:59:01", "0:59:01"};
     QTest::newRow("9 min 59.6 s") << qint64(599600) << qint64(600)
                                   << QStringList{"0:10", "10 Minutes ", "0:10:00", "0:10:00"};
-    QTest::newRow("59.5 s") << qint64(59500) << qint64(60)
-                            << QStringList{"0:01", "1 Minute ", "0:01:00", "0:01:00"};
+    QTest::newRow("59.5 s") << qint64(59500) << qint64(60) << QStringList{"0:01", "1 Minute ", "0:01:00", "0:01:00"};
     QTest::newRow("same instant") << qint64(0) << qint64(1) << QStringList{"0:01", "1 Minute ", "0:00:01", "0:00:01"};
 }
 
@@ -353,13 +351,27 @@ void TestCountdownEngine::endTimeFromPopups_data()
     QTest::addColumn<QString>("minute");
     QTest::addColumn<QString>("half");
     QTest::addColumn<QTime>("time");
-    QTest::newRow("9 05 AM") << "9" << "05" << "AM" << QTime(9, 5);
-    QTest::newRow("9 05 PM") << "9" << "05" << "PM" << QTime(21, 5);
-    QTest::newRow("12 30 PM is noon") << "12" << "30" << "PM" << QTime(12, 30);
-    QTest::newRow("11 59 PM") << "11" << "59" << "PM" << QTime(23, 59);
-    QTest::newRow("12 30 AM is after midnight") << "12" << "30" << "AM" << QTime(0, 30);
-    QTest::newRow("4 30 AM") << "4" << "30" << "AM" << QTime(4, 30);
-    QTest::newRow("4 30 PM") << "4" << "30" << "PM" << QTime(16, 30);
+    QTest::newRow("9 05 AM") << "9"
+                             << "05"
+                             << "AM" << QTime(9, 5);
+    QTest::newRow("9 05 PM") << "9"
+                             << "05"
+                             << "PM" << QTime(21, 5);
+    QTest::newRow("12 30 PM is noon") << "12"
+                                      << "30"
+                                      << "PM" << QTime(12, 30);
+    QTest::newRow("11 59 PM") << "11"
+                              << "59"
+                              << "PM" << QTime(23, 59);
+    QTest::newRow("12 30 AM is after midnight") << "12"
+                                                << "30"
+                                                << "AM" << QTime(0, 30);
+    QTest::newRow("4 30 AM") << "4"
+                             << "30"
+                             << "AM" << QTime(4, 30);
+    QTest::newRow("4 30 PM") << "4"
+                             << "30"
+                             << "PM" << QTime(16, 30);
 }
 
 void TestCountdownEngine::endTimeFromPopups()
@@ -462,12 +474,12 @@ void TestCountdownEngine::endTimeOnDaylightSavingNights_data()
     QTest::newRow("night forward, 1:50") << utc(3, 8, 6, 50) << QStringList{"3", "34", "AM"}
                                          << QStringList{"2", "34", "AM"};
     // The clock goes from 1:59:59 EDT back to 1:00 EST.
-    QTest::newRow("night back, 0:50 EDT") << utc(11, 1, 4, 50) << QStringList{"1", "34", "AM"}
-                                          << QStringList{"1", "34", "AM"};
-    QTest::newRow("night back, first 1:30") << utc(11, 1, 5, 30) << QStringList{"1", "14", "AM"}
-                                            << QStringList{"1", "14", "AM"};
-    QTest::newRow("night back, second 1:30") << utc(11, 1, 6, 30) << QStringList{"2", "14", "AM"}
-                                             << QStringList{"2", "14", "AM"};
+    QTest::newRow("night back, 0:50 EDT")
+        << utc(11, 1, 4, 50) << QStringList{"1", "34", "AM"} << QStringList{"1", "34", "AM"};
+    QTest::newRow("night back, first 1:30")
+        << utc(11, 1, 5, 30) << QStringList{"1", "14", "AM"} << QStringList{"1", "14", "AM"};
+    QTest::newRow("night back, second 1:30")
+        << utc(11, 1, 6, 30) << QStringList{"2", "14", "AM"} << QStringList{"2", "14", "AM"};
 }
 
 void TestCountdownEngine::endTimeOnDaylightSavingNights()

@@ -35,8 +35,8 @@ QString content(ControlBase *control)
     return QString();
 }
 
-const QStringList colourNames{"Gray", "White", "Black", "Red", "Yellow", "Green",   "Lime",
-                              "Blue", "Purple", "Fuschia", "Olive", "Aqua", "Maroon"};
+const QStringList colourNames{"Gray", "White",  "Black",   "Red",   "Yellow", "Green", "Lime",
+                              "Blue", "Purple", "Fuschia", "Olive", "Aqua",   "Maroon"};
 
 } // namespace
 
@@ -248,18 +248,21 @@ void TestProducerPanel::choosersHoldTheirRowsAfterOpen_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<bool>("colours");
-    QTest::newRow("time colour") << "PopupMenu1"
-                                 << QStringList{"Blue", "Gray", "Black", "Red", "Yellow", "White", "Olive", "Purple",
-                                                "Lime", "Aqua", "Fuschia", "Maroon"} << true;
+    QTest::newRow("time colour") << "PopupMenu1" << QStringList{"Blue",  "Gray",   "Black", "Red",  "Yellow",  "White",
+                                                                "Olive", "Purple", "Lime",  "Aqua", "Fuschia", "Maroon"}
+                                 << true;
     QTest::newRow("background colour") << "PopupMenu2"
-                                       << QStringList{"Black", "Gray", "White", "Red", "Yellow", "Blue", "Olive",
-                                                      "Purple", "Lime", "Aqua", "Fuschia", "Maroon"} << true;
+                                       << QStringList{"Black", "Gray",   "White", "Red",  "Yellow",  "Blue",
+                                                      "Olive", "Purple", "Lime",  "Aqua", "Fuschia", "Maroon"}
+                                       << true;
     QTest::newRow("message colour") << "PopupMenu3"
-                                    << QStringList{"White", "Gray", "Black", "Red", "Yellow", "Blue", "Olive",
-                                                   "Purple", "Lime", "Aqua", "Fuschia", "Maroon"} << true;
+                                    << QStringList{"White", "Gray",   "Black", "Red",  "Yellow",  "Blue",
+                                                   "Olive", "Purple", "Lime",  "Aqua", "Fuschia", "Maroon"}
+                                    << true;
     QTest::newRow("warning colour") << "PopupMenuWarningColor"
-                                    << QStringList{"Red", "Gray", "Black", "White", "Yellow", "Blue", "Olive",
-                                                   "Purple", "Lime", "Aqua", "Fuschia", "Maroon"} << true;
+                                    << QStringList{"Red",   "Gray",   "Black", "White", "Yellow",  "Blue",
+                                                   "Olive", "Purple", "Lime",  "Aqua",  "Fuschia", "Maroon"}
+                                    << true;
     QTest::newRow("format") << "PopupMenuDisplayFormat"
                             << QStringList{"12:00", "12 Min/12:00 PM", "12 Minutes/12:00 PM", "12:00:00"} << false;
     QStringList hours;

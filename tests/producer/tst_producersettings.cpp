@@ -1,12 +1,12 @@
 #include "display/ContainerView.h"
-#include "windows/WindowPresenter.h"
-#include "support/pixels.h"
 #include "producer/ContainerProducer.h"
-#include "windows/WindowProducer.h"
 #include "producer/panelfixture.h"
 #include "settings/classPreferences.h"
+#include "support/pixels.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -576,11 +576,19 @@ private slots:
         QCOMPARE(TestSupport::messages(), QStringList());
 
         // The twelve keys, in their order, as rows of the file.
-        const SqlFile::Rows keys =
-            SqlFile::run(panel->Preferences->fileName(), {QStringLiteral("SELECT key FROM tblPreferences ORDER BY id")});
-        QCOMPARE(keys, (SqlFile::Rows{{"COLORBACKGROUND"}, {"COLORMESSAGE"}, {"COLORTIME"}, {"DISPLAYINGCOUNTDOWN"},
-                                      {"DISPLAYINGTIME"}, {"FORMAT"}, {"MESSAGE"}, {"WARNINGFLASH"},
-                                      {"WARNINGFLASHTIME"}, {"WARNINGCOLOR"}, {"WARNINGCOLORCOLOR"},
+        const SqlFile::Rows keys = SqlFile::run(panel->Preferences->fileName(),
+                                                {QStringLiteral("SELECT key FROM tblPreferences ORDER BY id")});
+        QCOMPARE(keys, (SqlFile::Rows{{"COLORBACKGROUND"},
+                                      {"COLORMESSAGE"},
+                                      {"COLORTIME"},
+                                      {"DISPLAYINGCOUNTDOWN"},
+                                      {"DISPLAYINGTIME"},
+                                      {"FORMAT"},
+                                      {"MESSAGE"},
+                                      {"WARNINGFLASH"},
+                                      {"WARNINGFLASHTIME"},
+                                      {"WARNINGCOLOR"},
+                                      {"WARNINGCOLORCOLOR"},
                                       {"WARNINGCOLORTIME"}}));
 
         classPreferences store(identifier);
@@ -605,9 +613,9 @@ private slots:
         {
             ContainerProducer *panel = openPanel();
             tick();
-            panel->PopupMenu1()->setListIndex(5);  // "White"
-            panel->PopupMenu2()->setListIndex(6);  // "Olive"
-            panel->PopupMenu3()->setListIndex(4);  // "Yellow"
+            panel->PopupMenu1()->setListIndex(5); // "White"
+            panel->PopupMenu2()->setListIndex(6); // "Olive"
+            panel->PopupMenu3()->setListIndex(4); // "Yellow"
             panel->PopupMenuDisplayFormat()->setListIndex(1);
             panel->RadioButtonCountdown(0)->setValue(true);
             panel->TextAreaMessage()->setText(QStringLiteral("Wrap up"));

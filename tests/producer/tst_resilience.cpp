@@ -1,11 +1,11 @@
 // The program on stage for a long time: huge messages, a clock that jumps,
 // a day of ticks, a Presenter window closed by mistake.
 #include "display/ColorNames.h"
-#include "windows/WindowPresenter.h"
-#include "support/pixels.h"
-#include "windows/WindowProducer.h"
-#include "producer/panelfixture.h"
 #include "display/DisplayLayout.h"
+#include "producer/panelfixture.h"
+#include "support/pixels.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 
 #include <QDir>
 #include <QPointer>
@@ -99,13 +99,13 @@ void TestResilience::hugeMessages_data()
 {
     QTest::addColumn<QString>("message");
     constexpr qint64 size = 100000;
-    QTest::newRow("words") << repeated({QStringLiteral("Please wrap up your point "), QStringLiteral("and take questions ")},
-                                       size);
+    QTest::newRow("words") << repeated(
+        {QStringLiteral("Please wrap up your point "), QStringLiteral("and take questions ")}, size);
     QTest::newRow("one unbroken word") << QString(size, QLatin1Char('x'));
-    QTest::newRow("emoji") << repeated({QStringLiteral("Time's up 😀 "), QStringLiteral("👍🏽 "), QStringLiteral("⏰✓ ")}, size);
-    QTest::newRow("right to left") << repeated({QStringLiteral("שלום עולם "), QStringLiteral("مرحبا بالعالم "),
-                                                 QStringLiteral("12:00 ")},
-                                                size);
+    QTest::newRow("emoji") << repeated(
+        {QStringLiteral("Time's up 😀 "), QStringLiteral("👍🏽 "), QStringLiteral("⏰✓ ")}, size);
+    QTest::newRow("right to left") << repeated(
+        {QStringLiteral("שלום עולם "), QStringLiteral("مرحبا بالعالم "), QStringLiteral("12:00 ")}, size);
     QTest::newRow("line breaks of every platform")
         << repeated({QStringLiteral("Windows\r\n"), QStringLiteral("Unix\n"), QStringLiteral("classic Mac\r")}, size);
 }

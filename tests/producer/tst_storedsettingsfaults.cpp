@@ -3,13 +3,13 @@
 // and the program keeps working.
 #include "display/ColorNames.h"
 #include "display/ContainerView.h"
-#include "windows/WindowPresenter.h"
 #include "producer/ContainerProducer.h"
-#include "windows/WindowProducer.h"
 #include "producer/panelfixture.h"
 #include "settings/classPreferences.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,6 @@
 #include <limits>
 
 #include <sys/resource.h>
-
 
 using PanelFixture::closeWindows;
 using PanelFixture::openPanel;
@@ -64,8 +63,8 @@ Rows onFile(const QList<SqlFile::Statement> &statements)
     return SqlFile::run(filePath(), statements);
 }
 
-const QString tableStatement = QStringLiteral(
-    "CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
+const QString tableStatement =
+    QStringLiteral("CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
 
 // A row another version of the program might have left; nothing may lose it.
 const QStringList foreignRow{QStringLiteral("NOTE"), QStringLiteral("kept by another version")};
@@ -565,9 +564,8 @@ void TestStoredSettingsFaults::unreachableFileSavesNothing_data()
     QTest::newRow("parent of the data folder is a file") << Blocked::ParentOfDataFolder << creating << noFile;
     QTest::newRow("data folder is a file") << Blocked::DataFolder << creating << noFile;
     QTest::newRow("application folder is a file") << Blocked::ApplicationFolder << creating << noFile;
-    QTest::newRow("preferences file is a folder") << Blocked::PreferencesFile
-                                                  << QStringLiteral("Error connecting to preferences file")
-                                                  << cannotOpen;
+    QTest::newRow("preferences file is a folder")
+        << Blocked::PreferencesFile << QStringLiteral("Error connecting to preferences file") << cannotOpen;
 }
 
 void TestStoredSettingsFaults::unreachableFileSavesNothing()
@@ -652,8 +650,8 @@ void TestStoredSettingsFaults::badStoredValueLeavesAUsablePanel_data()
         // An int would take these as row 2.
         {"2^32 + 2", QStringLiteral("4294967298"), QStringLiteral("4294967298"), 4294967298LL, false},
         {"-2^32 + 2", QStringLiteral("-4294967294"), QStringLiteral("-4294967294"), -4294967294LL, false},
-        {"beyond 64 bits", QStringLiteral("99999999999999999999"), QStringLiteral("99999999999999999999"),
-         int64Min, false},
+        {"beyond 64 bits", QStringLiteral("99999999999999999999"), QStringLiteral("99999999999999999999"), int64Min,
+         false},
         {"1e308", QStringLiteral("1e308"), QStringLiteral("1e308"), int64Min, false},
         {"nan", QStringLiteral("nan"), QStringLiteral("nan"), int64Min, false},
         {"True and a blank", QStringLiteral("True "), QStringLiteral("True "), 0, false},
@@ -762,8 +760,8 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo_data()
     // disk is full").
     QTest::newRow("full disk") << Unsaved::FullDisk << QStringList() << QStringLiteral("disk I/O error");
     QTest::newRow("file deleted while running") << Unsaved::FileDeleted << QStringList() << noFile;
-    QTest::newRow("no writable data folder") << Unsaved::NoDataFolder
-                                             << QStringList{QStringLiteral("Error creating preferences file")} << noFile;
+    QTest::newRow("no writable data folder")
+        << Unsaved::NoDataFolder << QStringList{QStringLiteral("Error creating preferences file")} << noFile;
 }
 
 void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()

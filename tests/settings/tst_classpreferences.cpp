@@ -20,8 +20,8 @@
 namespace {
 
 const QString identifier = QStringLiteral("com.orrinvale.tavolin.test");
-const QString tableStatement = QStringLiteral(
-    "CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
+const QString tableStatement =
+    QStringLiteral("CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
 
 using SqlFile::Rows;
 
@@ -83,13 +83,26 @@ bool sameValue(const QVariant &a, const QVariant &b)
 void writeTyped(classPreferences &prefs, const QString &key, const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool: prefs.setBooleanValue(key, value.toBool()); break;
-    case QMetaType::LongLong: prefs.setIntegerValue(key, value.toLongLong()); break;
-    case QMetaType::Double: prefs.setDoubleValue(key, value.toDouble()); break;
-    case QMetaType::Float: prefs.setSingleValue(key, value.toFloat()); break;
-    case QMetaType::QColor: prefs.setColorValue(key, value.value<QColor>()); break;
-    case QMetaType::QString: prefs.setStringValue(key, value.toString()); break;
-    default: QFAIL("no setter for this type");
+    case QMetaType::Bool:
+        prefs.setBooleanValue(key, value.toBool());
+        break;
+    case QMetaType::LongLong:
+        prefs.setIntegerValue(key, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        prefs.setDoubleValue(key, value.toDouble());
+        break;
+    case QMetaType::Float:
+        prefs.setSingleValue(key, value.toFloat());
+        break;
+    case QMetaType::QColor:
+        prefs.setColorValue(key, value.value<QColor>());
+        break;
+    case QMetaType::QString:
+        prefs.setStringValue(key, value.toString());
+        break;
+    default:
+        QFAIL("no setter for this type");
     }
 }
 
@@ -97,13 +110,20 @@ void writeTyped(classPreferences &prefs, const QString &key, const QVariant &val
 QVariant readTyped(classPreferences &prefs, const QString &key, const QVariant &defaultValue)
 {
     switch (defaultValue.typeId()) {
-    case QMetaType::Bool: return prefs.getBooleanValue(key, defaultValue.toBool());
-    case QMetaType::LongLong: return qlonglong(prefs.getIntegerValue(key, defaultValue.toLongLong()));
-    case QMetaType::Double: return prefs.getDoubleValue(key, defaultValue.toDouble());
-    case QMetaType::Float: return prefs.getSingleValue(key, defaultValue.toFloat());
-    case QMetaType::QColor: return QVariant::fromValue(prefs.getColorValue(key, defaultValue.value<QColor>()));
-    case QMetaType::QString: return prefs.getStringValue(key, defaultValue.toString());
-    default: return QVariant();
+    case QMetaType::Bool:
+        return prefs.getBooleanValue(key, defaultValue.toBool());
+    case QMetaType::LongLong:
+        return qlonglong(prefs.getIntegerValue(key, defaultValue.toLongLong()));
+    case QMetaType::Double:
+        return prefs.getDoubleValue(key, defaultValue.toDouble());
+    case QMetaType::Float:
+        return prefs.getSingleValue(key, defaultValue.toFloat());
+    case QMetaType::QColor:
+        return QVariant::fromValue(prefs.getColorValue(key, defaultValue.value<QColor>()));
+    case QMetaType::QString:
+        return prefs.getStringValue(key, defaultValue.toString());
+    default:
+        return QVariant();
     }
 }
 
@@ -112,12 +132,18 @@ QVariant readTyped(classPreferences &prefs, const QString &key, const QVariant &
 QVariant decoyFor(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool: return !value.toBool();
-    case QMetaType::LongLong: return qlonglong(424242);
-    case QMetaType::Double: return 42.5;
-    case QMetaType::Float: return 42.5f;
-    case QMetaType::QColor: return QVariant::fromValue(QColor(Qt::magenta));
-    default: return QStringLiteral("decoy");
+    case QMetaType::Bool:
+        return !value.toBool();
+    case QMetaType::LongLong:
+        return qlonglong(424242);
+    case QMetaType::Double:
+        return 42.5;
+    case QMetaType::Float:
+        return 42.5f;
+    case QMetaType::QColor:
+        return QVariant::fromValue(QColor(Qt::magenta));
+    default:
+        return QStringLiteral("decoy");
     }
 }
 
@@ -207,11 +233,12 @@ void TestClassPreferences::firstRunMakesFolderFileAndTable()
 
 void TestClassPreferences::laterRunUsesExistingFileUnchanged()
 {
-    const QString otherTable = QStringLiteral(
-        "CREATE TABLE tblPreferences(id INTEGER PRIMARY KEY, key TEXT, value TEXT, note TEXT)");
+    const QString otherTable =
+        QStringLiteral("CREATE TABLE tblPreferences(id INTEGER PRIMARY KEY, key TEXT, value TEXT, note TEXT)");
     QVERIFY(QDir().mkpath(folderPath()));
-    QCOMPARE(onFile({otherTable, QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('COLORTIME', 'Red')")}),
-             Rows());
+    QCOMPARE(
+        onFile({otherTable, QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('COLORTIME', 'Red')")}),
+        Rows());
 
     classPreferences prefs(identifier);
 
@@ -269,16 +296,30 @@ void TestClassPreferences::textsStoredVerbatim_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("storedKey");
 
-    QTest::newRow("apostrophes") << "message" << "It's the speaker's turn" << "MESSAGE";
-    QTest::newRow("statement in value") << "message" << "'); DROP TABLE tblPreferences; --" << "MESSAGE";
-    QTest::newRow("statement in key") << "x'); DROP TABLE tblPreferences; --" << "v"
+    QTest::newRow("apostrophes") << "message"
+                                 << "It's the speaker's turn"
+                                 << "MESSAGE";
+    QTest::newRow("statement in value") << "message"
+                                        << "'); DROP TABLE tblPreferences; --"
+                                        << "MESSAGE";
+    QTest::newRow("statement in key") << "x'); DROP TABLE tblPreferences; --"
+                                      << "v"
                                       << "X'); DROP TABLE TBLPREFERENCES; --";
-    QTest::newRow("key matching every row") << "a' OR '1'='1" << "v" << "A' OR '1'='1";
-    QTest::newRow("empty value") << "message" << "" << "MESSAGE";
-    QTest::newRow("empty key") << "" << "v" << "";
+    QTest::newRow("key matching every row") << "a' OR '1'='1"
+                                            << "v"
+                                            << "A' OR '1'='1";
+    QTest::newRow("empty value") << "message"
+                                 << ""
+                                 << "MESSAGE";
+    QTest::newRow("empty key") << ""
+                               << "v"
+                               << "";
     QTest::newRow("null value") << "message" << QString() << "MESSAGE";
-    QTest::newRow("null key") << QString() << "v" << "";
-    QTest::newRow("quotes, backslash, wildcards") << "message" << "say \"hi\" \\ 100% _done_" << "MESSAGE";
+    QTest::newRow("null key") << QString() << "v"
+                              << "";
+    QTest::newRow("quotes, backslash, wildcards") << "message"
+                                                  << "say \"hi\" \\ 100% _done_"
+                                                  << "MESSAGE";
     QTest::newRow("non-ASCII and line breaks") << "message" << QString::fromUtf8("Grüße\r\n時間 ⏱") << "MESSAGE";
 }
 
@@ -341,9 +382,8 @@ void TestClassPreferences::deleteValueRemovesOnlyItsKey()
 void TestClassPreferences::duplicateRowsFromElsewhere()
 {
     QVERIFY(QDir().mkpath(folderPath()));
-    QCOMPARE(onFile({tableStatement,
-                     QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('DUP', 'first'), "
-                                    "('DUP', 'second'), ('OTHER', 'keep')")}),
+    QCOMPARE(onFile({tableStatement, QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('DUP', 'first'), "
+                                                    "('DUP', 'second'), ('OTHER', 'keep')")}),
              Rows());
     classPreferences prefs(identifier);
 
@@ -406,8 +446,9 @@ void TestClassPreferences::unreachableFileIsQuiet()
     else if (fixture == FileIsAFolder)
         QVERIFY(QDir().rmdir(filePath()));
     QVERIFY(QDir().mkpath(folderPath()));
-    QCOMPARE(onFile({tableStatement, QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('MESSAGE', 'back')")}),
-             Rows());
+    QCOMPARE(
+        onFile({tableStatement, QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('MESSAGE', 'back')")}),
+        Rows());
     QVERIFY(prefs.hasKey(QStringLiteral("message")));
     prefs.setStringValue(QStringLiteral("format"), QStringLiteral("1"));
     QCOMPARE(prefs.lastWriteOutcome(), classPreferences::WriteOutcome::Written);
@@ -486,14 +527,14 @@ void TestClassPreferences::databaseWithoutTheTableGainsIt()
 void TestClassPreferences::failedWritesAfterSelect()
 {
     QVERIFY(QDir().mkpath(folderPath()));
-    const Rows made = onFile({tableStatement,
-            QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('MESSAGE', 'kept')"),
-            QStringLiteral("CREATE TRIGGER noInsert BEFORE INSERT ON tblPreferences "
-                           "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"),
-            QStringLiteral("CREATE TRIGGER noUpdate BEFORE UPDATE ON tblPreferences "
-                           "BEGIN SELECT RAISE(ABORT, 'update refused'); END"),
-            QStringLiteral("CREATE TRIGGER noDelete BEFORE DELETE ON tblPreferences "
-                           "BEGIN SELECT RAISE(ABORT, 'delete refused'); END")});
+    const Rows made =
+        onFile({tableStatement, QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('MESSAGE', 'kept')"),
+                QStringLiteral("CREATE TRIGGER noInsert BEFORE INSERT ON tblPreferences "
+                               "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"),
+                QStringLiteral("CREATE TRIGGER noUpdate BEFORE UPDATE ON tblPreferences "
+                               "BEGIN SELECT RAISE(ABORT, 'update refused'); END"),
+                QStringLiteral("CREATE TRIGGER noDelete BEFORE DELETE ON tblPreferences "
+                               "BEGIN SELECT RAISE(ABORT, 'delete refused'); END")});
     QCOMPARE(made, Rows());
     classPreferences prefs(identifier);
     QSignalSpy changed(&prefs, &classPreferences::PreferencesChanged);
@@ -538,7 +579,9 @@ void TestClassPreferences::typedValuesRoundTrip_data()
     integer("integer 2^63-1", int64Max);
     integer("integer -2^63", int64Min);
 
-    const auto real = [](const char *name, double d) { QTest::newRow(name) << QVariant(d) << QString() << QVariant(d); };
+    const auto real = [](const char *name, double d) {
+        QTest::newRow(name) << QVariant(d) << QString() << QVariant(d);
+    };
     real("double 0.1", 0.1);
     real("double 1/3", 1.0 / 3.0);
     real("double -2.5e-300", -2.5e-300);
@@ -549,7 +592,9 @@ void TestClassPreferences::typedValuesRoundTrip_data()
     real("double -infinity", -std::numeric_limits<double>::infinity());
     real("double NaN", std::numeric_limits<double>::quiet_NaN());
 
-    const auto single = [](const char *name, float f) { QTest::newRow(name) << QVariant(f) << QString() << QVariant(f); };
+    const auto single = [](const char *name, float f) {
+        QTest::newRow(name) << QVariant(f) << QString() << QVariant(f);
+    };
     single("single 0.1", 0.1f);
     single("single 1/3", 1.0f / 3.0f);
     single("single max", std::numeric_limits<float>::max());
@@ -610,7 +655,7 @@ void TestClassPreferences::storedTextsReadByType_data()
     integer("12abc", 12);
     integer("abc", 0);
     integer("", 0);
-    integer("9007199254740993.0", twoTo53); // not a whole number: read through a double
+    integer("9007199254740993.0", twoTo53);   // not a whole number: read through a double
     integer("9223372036854775808", int64Min); // 2^63
     integer("-9223372036854775809", int64Min);
     integer("1e30", int64Min);

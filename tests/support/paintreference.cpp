@@ -21,7 +21,8 @@ void configureCountdown(ContainerView &view, const QSize &size)
     view.DisplayingTime = false;
     view.DisplayingCountdown = true;
     view.CountdownText = QStringLiteral("12:34");
-    view.Message = QStringLiteral("Please wrap up your current point and move on to the questions from the audience now");
+    view.Message =
+        QStringLiteral("Please wrap up your current point and move on to the questions from the audience now");
     view.preview = true;
 }
 
@@ -52,10 +53,10 @@ Reference plan(const ContainerView &view, QImage &image)
     const QString measure = timeMeasureText(view.CountdownText);
     g.TextSize = timeHeightFittedSize(g.TextSize, view.TimeHeight, lineHeight());
     g.TextSize = widthLimitedSize(g.TextSize, view.TimeWidth, g.StringWidth(measure));
-    r.texts.push_back({g.currentFont(), ColorNames::colorOf(view.ColorTime, ColorNames::fallbackTime),
-                       QPoint(centredLeft(view.TimeWidth, g.StringWidth(measure)),
-                              timeBaseline(lineHeight(), view.TimeHeight)),
-                       view.CountdownText});
+    r.texts.push_back(
+        {g.currentFont(), ColorNames::colorOf(view.ColorTime, ColorNames::fallbackTime),
+         QPoint(centredLeft(view.TimeWidth, g.StringWidth(measure)), timeBaseline(lineHeight(), view.TimeHeight)),
+         view.CountdownText});
 
     g.TextSize = startSize;
     const WrappedMessage wrapped = wrapMessage(view.Message, lineHeight());
@@ -64,8 +65,8 @@ Reference plan(const ContainerView &view, QImage &image)
     for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
         r.texts.push_back({g.currentFont(), ColorNames::colorOf(view.ColorMessage, ColorNames::fallbackMessage),
                            QPoint(centredLeft(view.TimeWidth, g.StringWidth(wrapped.lines.at(i))),
-                                  messageBaseline(i, lineHeight(), messageLineCount(view.Message),
-                                                  view.MessageHeight, view.TimeHeight)),
+                                  messageBaseline(i, lineHeight(), messageLineCount(view.Message), view.MessageHeight,
+                                                  view.TimeHeight)),
                            wrapped.lines.at(i)});
     }
     r.bars = previewBars(view.TimeWidth, view.TimeHeight);

@@ -77,7 +77,10 @@ private slots:
         menu.AddRow(QStringLiteral("b"));
         int changes = 0;
         int seenIndex = -2;
-        connect(&menu, &PopupMenu::Change, this, [&] { ++changes; seenIndex = menu.ListIndex(); });
+        connect(&menu, &PopupMenu::Change, this, [&] {
+            ++changes;
+            seenIndex = menu.ListIndex();
+        });
         menu.setListIndex(1);
         QCOMPARE(changes, 1);
         QCOMPARE(seenIndex, 1);
@@ -249,8 +252,7 @@ private slots:
         QCOMPARE(panel->geometry(), QRect(0, 0, 300, 160));
         QCOMPARE(panel->controls().control<PopupMenu>(QStringLiteral("Menu"))->geometry(), QRect(10, 10, 50, 20));
         QCOMPARE(panel->controls().control<Label>(QStringLiteral("Stretch"))->geometry(), QRect(10, 40, 200, 80));
-        QCOMPARE(panel->controls().control<PushButton>(QStringLiteral("Corner"))->geometry(),
-                 QRect(220, 130, 60, 20));
+        QCOMPARE(panel->controls().control<PushButton>(QStringLiteral("Corner"))->geometry(), QRect(220, 130, 60, 20));
         QVERIFY(panel->resizing > 0);
         QVERIFY(window->resizing > 0);
         // Resized comes once, when the change has settled.
@@ -302,10 +304,14 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("equal");
-        QTest::newRow("same") << "Blue" << "Blue" << true;
-        QTest::newRow("case") << "TRUE" << "True" << true;
-        QTest::newRow("different") << "Blue" << "Blues" << false;
-        QTest::newRow("empty") << "" << "" << true;
+        QTest::newRow("same") << "Blue"
+                              << "Blue" << true;
+        QTest::newRow("case") << "TRUE"
+                              << "True" << true;
+        QTest::newRow("different") << "Blue"
+                                   << "Blues" << false;
+        QTest::newRow("empty") << ""
+                               << "" << true;
         QTest::newRow("non-ASCII case counts") << QStringLiteral("\u00e9") << QStringLiteral("\u00c9") << false;
     }
 

@@ -46,11 +46,10 @@ private slots:
             << QDateTime(d, QTime(10, 15, 30, 500)) << 44 << 0 << 0 << QDateTime(d, QTime(10, 59, 30, 500))
             << QDateTime(d, QTime(9, 31, 30, 500));
         QTest::newRow("over midnight") << QDateTime(d, QTime(23, 16, 10)) << 44 << 0 << 0
-                                       << QDateTime(d.addDays(1), QTime(0, 0, 10))
-                                       << QDateTime(d, QTime(22, 32, 10));
-        QTest::newRow("days and seconds") << QDateTime(d, QTime(12, 0)) << 0 << 30 << 2
-                                          << QDateTime(d.addDays(2), QTime(12, 0, 30))
-                                          << QDateTime(d.addDays(-2), QTime(11, 59, 30));
+                                       << QDateTime(d.addDays(1), QTime(0, 0, 10)) << QDateTime(d, QTime(22, 32, 10));
+        QTest::newRow("days and seconds")
+            << QDateTime(d, QTime(12, 0)) << 0 << 30 << 2 << QDateTime(d.addDays(2), QTime(12, 0, 30))
+            << QDateTime(d.addDays(-2), QTime(11, 59, 30));
     }
 
     void intervalArithmetic()
@@ -142,31 +141,32 @@ void TestDate::readingsOnDaylightSavingNights_data()
     const QByteArray newYork("America/New_York");
     const QDate spring(2026, 3, 8);
     const QDate autumn(2026, 11, 1);
-    const auto utc = [](const QDate &day, int hour, int minute) { return QDateTime(day, QTime(hour, minute), Qt::UTC); };
+    const auto utc = [](const QDate &day, int hour, int minute) {
+        return QDateTime(day, QTime(hour, minute), Qt::UTC);
+    };
     const QDateTime none;
     // The clock goes from 1:59:59 EST to 3:00 EDT.
     QTest::newRow("skipped 2:34") << newYork << "2026-03-08 2:34:00" << utc(spring, 7, 34) << "03:34 EDT" << none;
     QTest::newRow("skipped 2:00") << newYork << "2026-03-08 2:00:00" << utc(spring, 7, 0) << "03:00 EDT" << none;
     QTest::newRow("skipped 2:59") << newYork << "2026-03-08 02:59:00" << utc(spring, 7, 59) << "03:59 EDT" << none;
-    QTest::newRow("1:59 before the jump") << newYork << "2026-03-08 1:59:00" << utc(spring, 6, 59) << "01:59 EST"
-                                          << none;
-    QTest::newRow("3:00 after the jump") << newYork << "2026-03-08 3:00:00" << utc(spring, 7, 0) << "03:00 EDT"
-                                         << none;
+    QTest::newRow("1:59 before the jump")
+        << newYork << "2026-03-08 1:59:00" << utc(spring, 6, 59) << "01:59 EST" << none;
+    QTest::newRow("3:00 after the jump") << newYork << "2026-03-08 3:00:00" << utc(spring, 7, 0) << "03:00 EDT" << none;
     // The clock goes from 1:59:59 EDT back to 1:00 EST: 1:30 comes twice and
     // is read, as before, as the first.
-    QTest::newRow("1:30 on the night back") << newYork << "2026-11-01 1:30:00" << utc(autumn, 5, 30) << "01:30 EDT"
-                                           << utc(autumn, 6, 30);
-    QTest::newRow("0:59 on the night back") << newYork << "2026-11-01 0:59:00" << utc(autumn, 4, 59) << "00:59 EDT"
-                                           << none;
-    QTest::newRow("2:00 on the night back") << newYork << "2026-11-01 2:00:00" << utc(autumn, 7, 0) << "02:00 EST"
-                                           << none;
+    QTest::newRow("1:30 on the night back")
+        << newYork << "2026-11-01 1:30:00" << utc(autumn, 5, 30) << "01:30 EDT" << utc(autumn, 6, 30);
+    QTest::newRow("0:59 on the night back")
+        << newYork << "2026-11-01 0:59:00" << utc(autumn, 4, 59) << "00:59 EDT" << none;
+    QTest::newRow("2:00 on the night back")
+        << newYork << "2026-11-01 2:00:00" << utc(autumn, 7, 0) << "02:00 EST" << none;
     QTest::newRow("an ordinary night") << newYork << "2026-12-12 1:30:00" << utc(QDate(2026, 12, 12), 6, 30)
                                        << "01:30 EST" << none;
     // Half an hour: 2:00 forward to 2:30 (UTC+10:30 to +11), and 2:00 back
     // to 1:30.
     const QByteArray lordHowe("Australia/Lord_Howe");
-    QTest::newRow("Lord Howe, skipped 2:10") << lordHowe << "2026-10-04 2:10:00" << utc(QDate(2026, 10, 3), 15, 40)
-                                             << "02:40 +11" << none;
+    QTest::newRow("Lord Howe, skipped 2:10")
+        << lordHowe << "2026-10-04 2:10:00" << utc(QDate(2026, 10, 3), 15, 40) << "02:40 +11" << none;
     QTest::newRow("Lord Howe, 1:45 twice") << lordHowe << "2026-04-05 1:45:00" << utc(QDate(2026, 4, 4), 14, 45)
                                            << "01:45 +11" << utc(QDate(2026, 4, 4), 15, 15);
 }

@@ -122,28 +122,28 @@ void TestGraphics::sameAsQt_data()
     const QColor white(Qt::white);
     const QColor halfYellow(255, 255, 0, 128);
     // Sizes in points at 96 dpi: 150 is 200 pixels, 450 is 600.
-    QTest::newRow("small text, Qt's own cache") << QStringLiteral("10:45 AM") << 30.0f << white << QPoint(20, 100)
-                                                << none << false;
-    QTest::newRow("just above Qt's cache") << QStringLiteral("10:45 AM") << 49.0f << white << QPoint(20, 100) << none
-                                           << true;
+    QTest::newRow("small text, Qt's own cache")
+        << QStringLiteral("10:45 AM") << 30.0f << white << QPoint(20, 100) << none << false;
+    QTest::newRow("just above Qt's cache")
+        << QStringLiteral("10:45 AM") << 49.0f << white << QPoint(20, 100) << none << true;
     QTest::newRow("clock") << QStringLiteral("10:45:07 AM") << 160.0f << QColor(0, 255, 0) << QPoint(13, 300) << none
                            << true;
     QTest::newRow("overtime") << QStringLiteral("-0:01") << 300.0f << QColor(255, 0, 0) << QPoint(-7, 520) << none
                               << true;
     QTest::newRow("past the left edge") << QStringLiteral("-0:01") << 300.0f << QColor(255, 0, 0) << QPoint(-60, 520)
                                         << none << false;
-    QTest::newRow("past the bottom edge") << QStringLiteral("12:34") << 300.0f << white << QPoint(10, 950) << none
-                                          << false;
+    QTest::newRow("past the bottom edge")
+        << QStringLiteral("12:34") << 300.0f << white << QPoint(10, 950) << none << false;
     QTest::newRow("countdown, 600 px") << QStringLiteral("-12:34") << 450.0f << QColor(255, 0, 0) << QPoint(40, 700)
                                        << none << true;
-    QTest::newRow("half-transparent colour") << QStringLiteral("12:00") << 200.0f << halfYellow << QPoint(40, 400)
-                                             << none << false;
+    QTest::newRow("half-transparent colour")
+        << QStringLiteral("12:00") << 200.0f << halfYellow << QPoint(40, 400) << none << false;
     QTest::newRow("kerned and joined") << QStringLiteral("AVA Wave fi ff") << 120.0f << white << QPoint(5, 200) << none
                                        << true;
     QTest::newRow("lines") << QStringLiteral("Please wrap up\nQuestions next") << 90.0f << white << QPoint(30, 150)
                            << none << true;
-    QTest::newRow("right to left and mixed") << QStringLiteral("שלום 12:00 مرحبا") << 110.0f << QColor(Qt::cyan)
-                                             << QPoint(10, 300) << none << false;
+    QTest::newRow("right to left and mixed")
+        << QStringLiteral("שלום 12:00 مرحبا") << 110.0f << QColor(Qt::cyan) << QPoint(10, 300) << none << false;
     QTest::newRow("Hebrew") << QStringLiteral("שלום עולם") << 110.0f << white << QPoint(10, 300) << none << true;
     QTest::newRow("Arabic, 200 px") << QStringLiteral("مرحبا بالعالم") << 150.0f << white << QPoint(10, 400) << none
                                     << false;
@@ -159,14 +159,14 @@ void TestGraphics::sameAsQt_data()
                                          << false;
     QTest::newRow("emoji and symbols") << QStringLiteral("⏰ 5 min ✓ 😀") << 110.0f << white << QPoint(10, 300) << none
                                        << false;
-    QTest::newRow("colour emoji, 600 px") << QStringLiteral("⏰👍🏽") << 450.0f << white << QPoint(10, 700) << none
-                                          << false;
+    QTest::newRow("colour emoji, 600 px")
+        << QStringLiteral("⏰👍🏽") << 450.0f << white << QPoint(10, 700) << none << false;
     QTest::newRow("symbols") << QStringLiteral("5 min ✓ 😀") << 110.0f << white << QPoint(10, 300) << none << true;
     QTest::newRow("ideographs") << QStringLiteral("中文字体测试") << 150.0f << white << QPoint(10, 400) << none << true;
-    QTest::newRow("shifted by whole pixels") << QStringLiteral("9:59") << 200.0f << white << QPoint(50, 300)
-                                             << QTransform::fromTranslate(17, -23) << true;
-    QTest::newRow("shifted by part of a pixel") << QStringLiteral("9:59") << 200.0f << white << QPoint(50, 300)
-                                                << QTransform::fromTranslate(0.4, 0.7) << false;
+    QTest::newRow("shifted by whole pixels")
+        << QStringLiteral("9:59") << 200.0f << white << QPoint(50, 300) << QTransform::fromTranslate(17, -23) << true;
+    QTest::newRow("shifted by part of a pixel")
+        << QStringLiteral("9:59") << 200.0f << white << QPoint(50, 300) << QTransform::fromTranslate(0.4, 0.7) << false;
     QTest::newRow("scaled") << QStringLiteral("9:59") << 100.0f << white << QPoint(50, 250)
                             << QTransform::fromScale(1.5, 1.5) << false;
 }
@@ -282,9 +282,9 @@ void TestGraphics::keptImagesStayWithinBudget()
     QVERIFY(draw(next));
     painter.end();
     QVERIFY(images.usage().bytes <= GlyphImages::budgetBytes);
-    QCOMPARE(differingPixels(image, drawnByQt({next, 450.0f, Qt::white, at.toPoint(), QTransform(),
-                                               QImage::Format_RGB32})),
-             0);
+    QCOMPARE(
+        differingPixels(image, drawnByQt({next, 450.0f, Qt::white, at.toPoint(), QTransform(), QImage::Format_RGB32})),
+        0);
 }
 
 QTEST_MAIN(TestGraphics)

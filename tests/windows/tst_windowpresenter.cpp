@@ -1,10 +1,10 @@
 #include "display/ContainerView.h"
-#include "windows/WindowPresenter.h"
-#include "support/pixels.h"
 #include "producer/ContainerProducer.h"
-#include "windows/WindowProducer.h"
+#include "support/pixels.h"
 #include "support/testsupport.h"
 #include "toolkit/screen.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "windows/WindowPresenter.h"
-#include "windows/WindowProducer.h"
 #include "producer/panelfixture.h"
 #include "toolkit/menu.h"
+#include "windows/WindowPresenter.h"
+#include "windows/WindowProducer.h"
 
 #include <QtTest>
 
@@ -191,13 +191,17 @@ void TestWindowProducer::applyBringsTheMirrorBackAndRearms()
 void TestWindowProducer::menuItemsByName()
 {
     WindowProducer *window = stoppedProducer();
-    const std::pair<MenuItem *, const char *> items[] = {
-        {window->EditMenu(), "EditMenu"},         {window->EditSelectAll(), "EditSelectAll"},
-        {window->EditSeparator2(), "EditSeparator2"}, {window->EditClear(), "EditClear"},
-        {window->EditPaste(), "EditPaste"},       {window->EditCopy(), "EditCopy"},
-        {window->EditCut(), "EditCut"},           {window->EditSeparator1(), "EditSeparator1"},
-        {window->EditUndo(), "EditUndo"},         {window->FileMenu(), "FileMenu"},
-        {window->FileQuit(), "FileQuit"}};
+    const std::pair<MenuItem *, const char *> items[] = {{window->EditMenu(), "EditMenu"},
+                                                         {window->EditSelectAll(), "EditSelectAll"},
+                                                         {window->EditSeparator2(), "EditSeparator2"},
+                                                         {window->EditClear(), "EditClear"},
+                                                         {window->EditPaste(), "EditPaste"},
+                                                         {window->EditCopy(), "EditCopy"},
+                                                         {window->EditCut(), "EditCut"},
+                                                         {window->EditSeparator1(), "EditSeparator1"},
+                                                         {window->EditUndo(), "EditUndo"},
+                                                         {window->FileMenu(), "FileMenu"},
+                                                         {window->FileQuit(), "FileQuit"}};
     for (const auto &[item, name] : items) {
         QVERIFY2(item, name);
         QCOMPARE(item->Name(), QLatin1String(name));
@@ -219,14 +223,22 @@ void TestWindowProducer::updateRatioFitsToPresenter_data()
     QTest::addColumn<QString>("timeWidth");
     QTest::addColumn<QString>("timeHeight");
     QTest::addColumn<QPoint>("canvas");
-    QTest::newRow("472 x 344, wider") << QSize(472, 344) << "472" << "171.99999999999997" << QPoint(0, 0);
-    QTest::newRow("1920 x 1080, wider") << QSize(1920, 1080) << "472" << "132.75" << QPoint(0, 39);
-    QTest::newRow("2560 x 1440, wider") << QSize(2560, 1440) << "472" << "132.75" << QPoint(0, 39);
-    QTest::newRow("1024 x 768, taller") << QSize(1024, 768) << "460.00000000000006" << "172.5" << QPoint(5, 0);
-    QTest::newRow("400 x 800, taller") << QSize(400, 800) << "172.5" << "172.5" << QPoint(149, 0);
-    QTest::newRow("1 x 1, taller") << QSize(1, 1) << "345" << "172.5" << QPoint(63, 0);
-    QTest::newRow("944 x 690, equal") << QSize(944, 690) << "472" << "172.5" << QPoint(0, 0);
-    QTest::newRow("472 x 345, equal") << QSize(472, 345) << "472" << "172.5" << QPoint(0, 0);
+    QTest::newRow("472 x 344, wider") << QSize(472, 344) << "472"
+                                      << "171.99999999999997" << QPoint(0, 0);
+    QTest::newRow("1920 x 1080, wider") << QSize(1920, 1080) << "472"
+                                        << "132.75" << QPoint(0, 39);
+    QTest::newRow("2560 x 1440, wider") << QSize(2560, 1440) << "472"
+                                        << "132.75" << QPoint(0, 39);
+    QTest::newRow("1024 x 768, taller") << QSize(1024, 768) << "460.00000000000006"
+                                        << "172.5" << QPoint(5, 0);
+    QTest::newRow("400 x 800, taller") << QSize(400, 800) << "172.5"
+                                       << "172.5" << QPoint(149, 0);
+    QTest::newRow("1 x 1, taller") << QSize(1, 1) << "345"
+                                   << "172.5" << QPoint(63, 0);
+    QTest::newRow("944 x 690, equal") << QSize(944, 690) << "472"
+                                      << "172.5" << QPoint(0, 0);
+    QTest::newRow("472 x 345, equal") << QSize(472, 345) << "472"
+                                      << "172.5" << QPoint(0, 0);
 }
 
 void TestWindowProducer::updateRatioFitsToPresenter()
