@@ -8,11 +8,13 @@ std::unique_ptr<FileType> &jpeg()
     static std::unique_ptr<FileType> t;
     return t;
 }
+
 std::unique_ptr<FileType> &png()
 {
     static std::unique_ptr<FileType> t;
     return t;
 }
+
 QList<FileType *> &all()
 {
     static QList<FileType *> list;

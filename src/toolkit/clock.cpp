@@ -33,9 +33,4 @@ void useSystem()
     fixedTime() = QDateTime();
 }
 
-bool isSet()
-{
-    return fixedTime().isValid();
-}
-
 } // namespace Clock

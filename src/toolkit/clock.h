@@ -9,5 +9,4 @@ QDateTime now();
 void set(const QDateTime &fixed); // freezes the clock at this local time
 void advance(qint64 msecs);       // moves a set clock forward
 void useSystem();                 // back to the system clock
-bool isSet();
 } // namespace Clock

@@ -161,8 +161,3 @@ void Timer::setMode(int mode)
     m_timer.start();
 }
 
-void Timer::Reset()
-{
-    if (m_timer.isActive())
-        m_timer.start();
-}

@@ -189,7 +189,6 @@ public:
     int Mode() const { return m_mode; }
     // Switching a running repeating timer to repeating keeps its phase.
     void setMode(int mode);
-    void Reset();
     bool isRunning() const { return m_timer.isActive(); }
 signals:
     void Action();

@@ -24,30 +24,21 @@ double Date::SecondsFrom1970() const
     return double(m_dt.toMSecsSinceEpoch()) / 1000.0;
 }
 
-int Date::Year() const
-{
-    return m_dt.date().year();
-}
-int Date::Month() const
-{
-    return m_dt.date().month();
-}
-int Date::Day() const
-{
-    return m_dt.date().day();
-}
 int Date::Hour() const
 {
     return m_dt.time().hour();
 }
+
 int Date::Minute() const
 {
     return m_dt.time().minute();
 }
+
 int Date::Second() const
 {
     return m_dt.time().second();
 }
+
 qint64 Date::Nanosecond() const
 {
     return qint64(m_dt.time().msec()) * 1000000;

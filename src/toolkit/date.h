@@ -34,9 +34,6 @@ public:
     const QDateTime &dateTime() const { return m_dt; }
 
     double SecondsFrom1970() const;
-    int Year() const;
-    int Month() const;
-    int Day() const;
     int Hour() const;
     int Minute() const;
     int Second() const;

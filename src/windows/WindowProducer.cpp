@@ -108,38 +108,47 @@ MenuItem *WindowProducer::EditMenu() const
 {
     return menuItem(QStringLiteral("EditMenu"));
 }
+
 MenuItem *WindowProducer::EditSelectAll() const
 {
     return menuItem(QStringLiteral("EditSelectAll"));
 }
+
 MenuItem *WindowProducer::EditSeparator2() const
 {
     return menuItem(QStringLiteral("EditSeparator2"));
 }
+
 MenuItem *WindowProducer::EditClear() const
 {
     return menuItem(QStringLiteral("EditClear"));
 }
+
 MenuItem *WindowProducer::EditPaste() const
 {
     return menuItem(QStringLiteral("EditPaste"));
 }
+
 MenuItem *WindowProducer::EditCopy() const
 {
     return menuItem(QStringLiteral("EditCopy"));
 }
+
 MenuItem *WindowProducer::EditCut() const
 {
     return menuItem(QStringLiteral("EditCut"));
 }
+
 MenuItem *WindowProducer::EditSeparator1() const
 {
     return menuItem(QStringLiteral("EditSeparator1"));
 }
+
 MenuItem *WindowProducer::EditUndo() const
 {
     return menuItem(QStringLiteral("EditUndo"));
 }
+
 MenuItem *WindowProducer::FileMenu() const
 {
     return menuItem(QStringLiteral("FileMenu"));
