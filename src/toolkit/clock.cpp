@@ -28,9 +28,4 @@ void advance(qint64 msecs)
         fixedTime() = fixedTime().addMSecs(msecs);
 }
 
-void useSystem()
-{
-    fixedTime() = QDateTime();
-}
-
 } // namespace Clock

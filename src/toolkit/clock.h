@@ -8,5 +8,4 @@ namespace Clock {
 QDateTime now();
 void set(const QDateTime &fixed); // freezes the clock at this local time
 void advance(qint64 msecs);       // moves a set clock forward
-void useSystem();                 // back to the system clock
 } // namespace Clock
