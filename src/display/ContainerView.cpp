@@ -1,6 +1,7 @@
 #include "display/ContainerView.h"
 
 #include "display/ColorNames.h"
+#include "display/DisplayAreas.h"
 #include "display/DisplayLayout.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/graphics.h"
@@ -242,11 +243,12 @@ void ContainerView::applyHostDesign(const QString &colorBackground)
 
 void ContainerView::fitAreasToSize()
 {
-    TimeHeight = Height() / 2.0;
-    MessageHeight = Height() / 2.0;
-    TimeWidth = Width();
+    const DisplayAreas areas = DisplayAreas::filling(Width(), Height());
+    TimeHeight = areas.timeHeight;
+    MessageHeight = areas.messageHeight;
+    TimeWidth = areas.timeWidth;
     Canvas *canvas = CanvasTime();
-    canvas->setTop(0);
-    canvas->setLeft(0);
+    canvas->setTop(areas.canvasTop);
+    canvas->setLeft(areas.canvasLeft);
     canvas->Refresh(true);
 }

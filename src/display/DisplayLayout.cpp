@@ -1,5 +1,6 @@
 #include "display/DisplayLayout.h"
 
+#include "countdown/CountdownEngine.h"
 #include "toolkit/text.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messa
 
 bool isOvertime(const DatePtr &stop, const DatePtr &current)
 {
-    return stop && current && current->SecondsFrom1970() > stop->SecondsFrom1970();
+    return stop && current && CountdownEngine::endHasPassed(*current, *stop);
 }
 
 bool thresholdHolds(qint64 minutes, qint64 countdown)
@@ -154,20 +155,8 @@ bool flashRuleHolds(bool flashing, qint64 minutes, qint64 countdown)
 
 QString clockText(const Date &time, qint64 format, bool overtime)
 {
-    QString text;
-    switch (format) {
-    case 0:
-        text = time.ShortTimeText().left(5).trimmed();
-        break;
-    case 1:
-    case 2:
-        text = time.ShortTimeText();
-        break;
-    default:
-        text = time.MediumTimeText();
-        break;
-    }
-    return overtime ? QLatin1Char('-') + text : text;
+    const QString text = CountdownEngine::clockText(time, format);
+    return overtime ? CountdownEngine::overtimeSign + text : text;
 }
 
 QRect backgroundRect(double timeWidth, double timeHeight)

@@ -116,9 +116,8 @@ bool thresholdHolds(qint64 minutes, qint64 countdown);
 bool warningColorApplies(bool warning, qint64 minutes, qint64 countdown, bool overtime);
 bool flashRuleHolds(bool flashing, qint64 minutes, qint64 countdown);
 
-// The clock by display-format code: 0 the short time cut to its first five
-// characters and trimmed, 1 and 2 the short time, anything else the medium
-// time; a leading "-" in overtime.
+// The clock by display-format code (CountdownEngine::clockText), with the
+// overtime sign in front in overtime.
 QString clockText(const Date &time, qint64 format, bool overtime);
 
 // The painted area: the time area and the message area below it.

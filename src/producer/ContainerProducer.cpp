@@ -1,12 +1,14 @@
 #include "producer/ContainerProducer.h"
 
+#include "countdown/CountdownEngine.h"
 #include "display/ContainerView.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 #include "toolkit/text.h"
 
 #include <QPalette>
-#include <cmath>
+
+using namespace CountdownEngine;
 
 namespace {
 
@@ -73,86 +75,6 @@ const Date &need(const DatePtr &date, const char *name)
     if (!date)
         throw NilObjectException(QStringLiteral("%1 is not set").arg(QLatin1String(name)));
     return *date;
-}
-
-// The last two digits, with a leading zero below ten.
-QString two(qint64 n)
-{
-    return (QStringLiteral("00") + Str(n)).right(2);
-}
-
-// The countdown words come in two forms: the live text's, and the
-// read-out's, whose words end in a blank.
-enum class Words { Live, ReadOut };
-
-// Whole seconds in a display format. Codes 0 to 2 count the minute up, and a
-// minute counted up to 60 becomes the next hour; every other code shows
-// hours, minutes and seconds as they are.
-QString countdownText(qint64 seconds, qint64 format, Words words)
-{
-    const qint64 sec = seconds % 60;
-    const qint64 wholeMinutes = seconds / 60;
-    const qint64 hours = wholeMinutes / 60;
-    const qint64 minutes = wholeMinutes % 60;
-
-    if (format < 0 || format > 2)
-        return Str(hours) + QLatin1String(":") + two(minutes) + QLatin1String(":") + two(sec);
-
-    qint64 upHours = hours;
-    qint64 upMinutes = minutes + (sec > 0 ? 1 : 0);
-    if (upMinutes == 60) {
-        ++upHours;
-        upMinutes = 0;
-    }
-    const bool readOut = words == Words::ReadOut;
-
-    if (format == 0)
-        return Str(upHours) + QLatin1String(":") + two(upMinutes);
-    if (format == 1) {
-        QString text;
-        if (upHours >= 1)
-            text = Str(upHours) + QLatin1String(" Hr ");
-        return text + Str(upMinutes) + (readOut ? QLatin1String(" Min ") : QLatin1String(" Min"));
-    }
-    QString text;
-    if (upHours >= 1)
-        text = Str(upHours) + (upHours >= 2 ? QLatin1String(" Hours ") : QLatin1String(" Hour "));
-    text += Str(upMinutes);
-    if (upMinutes >= 2)
-        return text + (readOut ? QLatin1String(" Minutes ") : QLatin1String(" Minutes"));
-    return text + (readOut ? QLatin1String(" Minute ") : QLatin1String(" Minute"));
-}
-
-// The end-time choosers' own read-out: the long words for code 1, and
-// hours, minutes and seconds for code 2 as for code 3.
-QString endTimeReadOut(qint64 seconds, qint64 format)
-{
-    if (format == 1)
-        return countdownText(seconds, 2, Words::ReadOut);
-    if (format == 0)
-        return countdownText(seconds, 0, Words::ReadOut);
-    return countdownText(seconds, 3, Words::ReadOut);
-}
-
-QString currentTimeText(const Date &now, qint64 format)
-{
-    if (format == 0)
-        return now.ShortTimeText().left(5);
-    if (format == 1 || format == 2)
-        return now.ShortTimeText();
-    return now.MediumTimeText();
-}
-
-qint64 wholeSecondsBetween(const Date &a, const Date &b)
-{
-    return truncToInt64(std::fabs(a.SecondsFrom1970() - b.SecondsFrom1970()));
-}
-
-// The time left to a pending end time as the choosers count it: one second
-// more than the difference, so never below 1.
-qint64 secondsAhead(const Date &now, const Date &end)
-{
-    return truncToInt64(end.SecondsFrom1970() - now.SecondsFrom1970() + 1.0);
 }
 
 void appendRows(PopupMenu *menu, std::initializer_list<const char *> rows)
@@ -618,7 +540,7 @@ void ContainerProducer::PopupMenuDisplayFormat_Change(PopupMenu *)
 
     const Date &end = need(tempTimeStop, "tempTimeStop");
     // A pending end time that has passed leaves the read-out as it was.
-    if (!(end.SecondsFrom1970() < now.SecondsFrom1970()))
+    if (!endHasPassed(now, end))
         LabelTimeRemaining1()->setText(countdownText(secondsAhead(now, end), tempformat, Words::Live));
 
     previewAutoCheck();
@@ -644,7 +566,7 @@ void ContainerProducer::PopupMenuEndHour_Change(PopupMenu *)
     // Measured from the last clock tick, not from the present instant.
     const Date &now = need(TimeCurrent, "TimeCurrent");
     const Date &end = *tempTimeStop;
-    if (!(end.SecondsFrom1970() < now.SecondsFrom1970())) {
+    if (!endHasPassed(now, end)) {
         const qint64 seconds = secondsAhead(now, end);
         ContainerPreview()->Countdown = seconds;
         LabelTimeRemaining1()->setText(endTimeReadOut(seconds, tempformat));
@@ -659,7 +581,7 @@ void ContainerProducer::PopupMenuEndHour_Change(PopupMenu *)
 void ContainerProducer::PopupMenuEndMinute_Open(PopupMenu *menu)
 {
     for (int minute = 0; minute < 60; ++minute)
-        menu->AddRow(two(minute));
+        menu->AddRow(twoDigits(minute));
 }
 
 void ContainerProducer::PopupMenuEndMinute_Change(PopupMenu *menu)
@@ -716,16 +638,11 @@ void ContainerProducer::TimeRefresh()
 
     const Date &stop = need(TimeStop, "TimeStop");
     Countdown = wholeSecondsBetween(stop, now);
-    CountdownText = countdownText(Countdown, format, Words::Live);
-    if (now.SecondsFrom1970() > stop.SecondsFrom1970())
-        CountdownText = QLatin1String("-") + CountdownText;
+    CountdownText = signedCountdownText(now, stop, format, Words::Live);
 
     const Date &pendingStop = need(tempTimeStop, "tempTimeStop");
-    const qint64 pending = wholeSecondsBetween(pendingStop, now);
-    ContainerPreview()->Countdown = pending;
-    LabelTimeRemaining1()->setText(countdownText(pending, tempformat, Words::ReadOut));
-    if (now.SecondsFrom1970() > pendingStop.SecondsFrom1970())
-        LabelTimeRemaining1()->setText(QLatin1String("-") + LabelTimeRemaining1()->Text());
+    ContainerPreview()->Countdown = wholeSecondsBetween(pendingStop, now);
+    LabelTimeRemaining1()->setText(signedCountdownText(now, pendingStop, tempformat, Words::ReadOut));
 
     ContainerView1()->TimeCurrent = TimeCurrent;
     ContainerPreview()->TimeCurrent = TimeCurrent;

@@ -1,6 +1,7 @@
 #include "windows/WindowPresenter.h"
 
 #include "display/ContainerView.h"
+#include "display/DisplayAreas.h"
 #include "producer/ContainerProducer.h"
 #include "toolkit/screen.h"
 #include "toolkit/windowaccess.h"
@@ -58,9 +59,10 @@ void WindowPresenter::Event_Maximize()
     canvas->setWidth(Screen::Width(0));
     canvas->setHeight(Screen::Height(0));
 
-    view->TimeHeight = view->Height() / 2.0;
-    view->MessageHeight = view->Height() / 2.0;
-    view->TimeWidth = view->Width();
+    const DisplayAreas areas = DisplayAreas::filling(view->Width(), view->Height());
+    view->TimeHeight = areas.timeHeight;
+    view->MessageHeight = areas.messageHeight;
+    view->TimeWidth = areas.timeWidth;
     canvas->Refresh(true);
 
     WindowProducer::Instance()->UpdateRatio();
@@ -74,13 +76,15 @@ void WindowPresenter::Event_Resizing()
 
 void WindowPresenter::Event_Resized()
 {
+    // From the window's size: the panel follows it by its locks.
+    const DisplayAreas areas = DisplayAreas::filling(Width(), Height());
     ContainerView *view = ContainerView1();
-    view->TimeHeight = Height() / 2.0;
-    view->MessageHeight = Height() / 2.0;
-    view->TimeWidth = Width();
+    view->TimeHeight = areas.timeHeight;
+    view->MessageHeight = areas.messageHeight;
+    view->TimeWidth = areas.timeWidth;
     Canvas *canvas = view->CanvasTime();
-    canvas->setTop(0);
-    canvas->setLeft(0);
+    canvas->setTop(areas.canvasTop);
+    canvas->setLeft(areas.canvasLeft);
     WindowProducer::Instance()->UpdateRatio();
 }
 

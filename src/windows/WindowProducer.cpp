@@ -1,7 +1,7 @@
 #include "windows/WindowProducer.h"
 
 #include "display/ContainerView.h"
-#include "display/DisplayLayout.h"
+#include "display/DisplayAreas.h"
 #include "producer/ContainerProducer.h"
 #include "toolkit/application.h"
 #include "toolkit/exceptions.h"
@@ -180,34 +180,15 @@ void WindowProducer::Event_Resized()
 
 void WindowProducer::UpdateRatio()
 {
-    // The operations and their order are kept exactly: the fitted sizes are
-    // inexact doubles, and the offsets are truncated from them.
     ContainerView *mirror = ContainerProducer1()->ContainerView1();
-    mirror->TimeWidth = double(mirror->Width());
-    mirror->TimeHeight = double(mirror->Height()) / 2.0;
-    mirror->MessageHeight = double(mirror->Height()) / 2.0;
-    mirror->CanvasTime()->setTop(0);
-    mirror->CanvasTime()->setLeft(0);
-
-    WindowPresenter *presenter = WindowPresenter::Instance();
-    // A size of zero gives no ratio; the reset and the copy still hold.
-    const bool measurable =
-        presenter->Width() != 0 && presenter->Height() != 0 && mirror->Width() != 0 && mirror->Height() != 0;
-    if (measurable) {
-        const double presenterRatio = double(presenter->Height()) / double(presenter->Width());
-        const double mirrorRatio = double(mirror->Height()) / double(mirror->Width());
-        if (presenterRatio > mirrorRatio) {
-            const double factor = presenterRatio / mirrorRatio;
-            mirror->TimeWidth = mirror->TimeWidth / factor;
-            mirror->CanvasTime()->setLeft(DisplayLayout::truncate((double(mirror->Width()) - mirror->TimeWidth) / 2.0));
-        } else if (mirrorRatio > presenterRatio) {
-            const double factor = mirrorRatio / presenterRatio;
-            mirror->TimeHeight = mirror->TimeHeight / factor;
-            mirror->MessageHeight = mirror->MessageHeight / factor;
-            mirror->CanvasTime()->setTop(
-                DisplayLayout::truncate((double(mirror->Height()) - mirror->TimeHeight * 2.0) / 2.0));
-        }
-    }
+    const WindowPresenter *presenter = WindowPresenter::Instance();
+    const DisplayAreas areas = DisplayAreas::fittedToPresenter(QSize(mirror->Width(), mirror->Height()),
+                                                               QSize(presenter->Width(), presenter->Height()));
+    mirror->TimeWidth = areas.timeWidth;
+    mirror->TimeHeight = areas.timeHeight;
+    mirror->MessageHeight = areas.messageHeight;
+    mirror->CanvasTime()->setTop(areas.canvasTop);
+    mirror->CanvasTime()->setLeft(areas.canvasLeft);
 
     ContainerView *preview = ContainerProducer1()->ContainerPreview();
     preview->TimeWidth = mirror->TimeWidth;
