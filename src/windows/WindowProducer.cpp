@@ -180,15 +180,20 @@ void WindowProducer::Event_Resized()
 
 void WindowProducer::UpdateRatio()
 {
+    const auto place = [](ContainerView *view, const DisplayAreas &areas) {
+        view->TimeWidth = areas.timeWidth;
+        view->TimeHeight = areas.timeHeight;
+        view->MessageHeight = areas.messageHeight;
+        view->CanvasTime()->setTop(areas.canvasTop);
+        view->CanvasTime()->setLeft(areas.canvasLeft);
+    };
+    // The mirror starts from filling itself before the Presenter window is
+    // looked up (and made, when none is open); then it takes the fitting.
     ContainerView *mirror = ContainerProducer1()->ContainerView1();
+    place(mirror, DisplayAreas::filling(mirror->Width(), mirror->Height()));
     const WindowPresenter *presenter = WindowPresenter::Instance();
-    const DisplayAreas areas = DisplayAreas::fittedToPresenter(QSize(mirror->Width(), mirror->Height()),
-                                                               QSize(presenter->Width(), presenter->Height()));
-    mirror->TimeWidth = areas.timeWidth;
-    mirror->TimeHeight = areas.timeHeight;
-    mirror->MessageHeight = areas.messageHeight;
-    mirror->CanvasTime()->setTop(areas.canvasTop);
-    mirror->CanvasTime()->setLeft(areas.canvasLeft);
+    place(mirror, DisplayAreas::fittedToPresenter(QSize(mirror->Width(), mirror->Height()),
+                                                  QSize(presenter->Width(), presenter->Height())));
 
     ContainerView *preview = ContainerProducer1()->ContainerPreview();
     preview->TimeWidth = mirror->TimeWidth;
