@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/FileTypes1.h"
 #include "app/MainMenuBar.h"
+#include "app/version.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 #include "windows/WindowProducer.h"
@@ -52,7 +53,9 @@ void Startup::_NewAppInstance()
     m_app = std::make_unique<App>();
     m_app->Constructor();
 #ifndef Q_OS_MACOS
-    m_app->_x_SetVersionData(2018, 4, 8, 0, 3, QStringLiteral("2018.04.08"), QStringLiteral("2018.04.08"), QString());
+    m_app->_x_SetVersionData(Version::MajorVersion, Version::MinorVersion, Version::BugVersion,
+                             Version::NonReleaseVersion, Version::StageCode, QString::fromLatin1(Version::ShortVersion),
+                             QString::fromLatin1(Version::LongVersion), QString::fromLatin1(Version::PackageInfo));
 #endif
     m_app->setMenuBar(mainMenuBar());
     m_app->Register();

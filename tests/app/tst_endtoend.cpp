@@ -55,6 +55,9 @@ private:
 void TestEndToEnd::initTestCase()
 {
     TestSupport::init();
+#if !defined(Q_OS_LINUX)
+    QSKIP("The program runs in a virtual X display, with X's own tools, on Linux alone");
+#endif
     for (const char *tool : {"Xvfb", "xdotool", "import"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
     QVERIFY2(!qEnvironmentVariableIsEmpty("TAVOLIN_BINARY"), "TAVOLIN_BINARY names the program");

@@ -12,11 +12,20 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+// GCC says it builds with AddressSanitizer one way, Clang another.
 #if defined(__SANITIZE_ADDRESS__)
+#define HEAP_FROM_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_FROM_SANITIZER
+#endif
+#endif
+
+#if defined(HEAP_FROM_SANITIZER)
 // The sanitizer's allocator counts what it holds; its header doesn't come
 // with every compiler.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
+#elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
@@ -38,13 +47,16 @@ void tick(WindowProducer *window, qint64 msecs = 1000)
     paintNow();
 }
 
-// Heap bytes in use; the sanitizer's allocator keeps its own count.
+// Heap bytes in use; the sanitizer's allocator keeps its own count. -1 where
+// the allocator gives no count.
 qint64 heapInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HEAP_FROM_SANITIZER)
     return qint64(__sanitizer_get_current_allocated_bytes());
-#else
+#elif defined(__GLIBC__)
     return qint64(mallinfo2().uordblks);
+#else
+    return -1;
 #endif
 }
 
@@ -208,10 +220,12 @@ void TestResilience::aDayOfTicksKeepsItsMemory()
             presenter->ContainerView1()->TimerFlashing_Action(presenter->ContainerView1()->TimerFlashing());
     }
     const qint64 after = heapInUse();
-    qInfo("heap in use after 1 h %lld bytes, after 24 h %lld bytes", before, after);
-    QVERIFY2(after - before < 256 * 1024, qPrintable(QStringLiteral("grew by %1 bytes").arg(after - before)));
     QVERIFY(panel->CountdownText.startsWith(QLatin1Char('-')));
     QCOMPARE(presenter->ContainerView1()->TimeCurrent, window->TimeCurrent);
+    if (before < 0)
+        QSKIP("This platform's allocator gives no count of the heap in use");
+    qInfo("heap in use after 1 h %lld bytes, after 24 h %lld bytes", before, after);
+    QVERIFY2(after - before < 256 * 1024, qPrintable(QStringLiteral("grew by %1 bytes").arg(after - before)));
 }
 
 // Closed by the user, the Presenter window is back at the next tick, at its

@@ -21,7 +21,9 @@
 #include <csignal>
 #include <limits>
 
+#if defined(Q_OS_UNIX)
 #include <sys/resource.h>
+#endif
 
 using PanelFixture::closeWindows;
 using PanelFixture::openPanel;
@@ -320,6 +322,7 @@ enum class Lock { PermissionBits, FormatVersion };
 enum class Blocked { ParentOfDataFolder, DataFolder, ApplicationFolder, PreferencesFile };
 enum class Unsaved { ReadOnlyFile, ReadOnlyFolder, FullDisk, FileDeleted, NoDataFolder };
 
+#if defined(Q_OS_UNIX)
 // A full disk without mounting one: files may not grow past a few bytes, and
 // a write past that fails (EFBIG) instead of ending the process.
 class FullDisk
@@ -345,6 +348,7 @@ private:
     void (*m_handler)(int) = nullptr;
     bool m_on = false;
 };
+#endif
 
 constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 
@@ -799,9 +803,13 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()
     TestSupport::clearMessages();
 
     if (unsaved == Unsaved::FullDisk) {
+#if defined(Q_OS_UNIX)
         FullDisk full;
         QVERIFY(full.on());
         QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+#else
+        QSKIP("A full disk is made with a file size limit, which this platform doesn't have");
+#endif
     } else {
         QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
     }
