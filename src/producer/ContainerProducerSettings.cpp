@@ -2,14 +2,13 @@
 #include "producer/ContainerProducer.h"
 
 #include "display/ContainerView.h"
+#include "settings/ApplicationIdentifier.h"
 #include "settings/classPreferences.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/text.h"
 
 namespace {
-
-const QString applicationIdentifier = QStringLiteral("com.orrinvale.tavolin");
 
 // The minutes of a threshold chooser: its row text read as a number.
 qint64 minutesOf(const PopupMenu *menu)
@@ -164,7 +163,7 @@ void ContainerProducer::UpdateSettings()
 
 void ContainerProducer::openStoredSettings()
 {
-    Preferences = std::make_shared<classPreferences>(applicationIdentifier);
+    Preferences = std::make_shared<classPreferences>(applicationIdentifier());
     classPreferences &store = *Preferences;
     ContainerView *mirror = ContainerView1();
 
