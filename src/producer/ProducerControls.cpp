@@ -6,208 +6,197 @@
 #include "toolkit/guard.h"
 
 #include <QPalette>
+#include <QRect>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
-constexpr Locks lockLeftTop{true, true, false, false};
-constexpr Locks lockRightBottom{false, false, true, true};
-constexpr Locks lockLeftBottom{true, false, false, true};
-constexpr Locks lockLeftRightBottom{true, false, true, true};
-constexpr Locks lockAll{true, true, true, true};
+using Producer = ContainerProducer;
 
-LayoutRecord record(const char *name, int left, int top, int width, int height, Locks locks, int tabIndex,
-                    int index = -1)
+constexpr Locks leftTop{true, true, false, false};
+constexpr Locks rightBottom{false, false, true, true};
+constexpr Locks leftBottom{true, false, false, true};
+constexpr Locks leftRightBottom{true, false, true, true};
+constexpr Locks allEdges{true, true, true, true};
+
+// One line of the panel's layout. It creates its control, adds it under its
+// name, finds it again to give it its design values, and only then binds its
+// events, so that building the panel runs none of its handlers.
+using ControlRow = std::function<void(Producer &)>;
+
+template <class T>
+ControlRow row(const LayoutRecord &record, std::function<void(T *)> design,
+               std::function<void(Producer &, T *)> bind = nullptr)
 {
-    return LayoutRecord{QLatin1String(name), left, top, width, height, locks, tabIndex, index};
+    return [record, design, bind](Producer &panel) {
+        panel.controls().add(new T, record);
+        T *control = panel.controls().control<T>(record.name, record.index);
+        design(control);
+        if (bind)
+            bind(panel, control);
+    };
 }
 
-void designLabel(Label *label, const QString &text, bool centred = false, bool bold = false)
+LayoutRecord record(const char *name, const QRect &place, Locks locks, int tabIndex, int index = -1)
 {
-    label->setText(text);
-    label->setCentred(centred);
-    label->setBold(bold);
+    return {QLatin1String(name), place.x(), place.y(), place.width(), place.height(), locks, tabIndex, index};
 }
 
-void designButton(PushButton *button, const QString &caption)
+enum class Look { Plain, Centred, Bold };
+
+ControlRow label(const char *name, const QRect &place, Locks locks, int tabIndex, const char *text,
+                 Look look = Look::Plain)
 {
-    button->setCaption(caption);
-    button->setDefault(false);
+    return row<Label>(record(name, place, locks, tabIndex), [text, look](Label *label) {
+        label->setText(QLatin1String(text));
+        label->setCentred(look == Look::Centred);
+        label->setBold(look == Look::Bold);
+    });
 }
 
-void designCheckBox(CheckBox *box, const QString &caption)
+ControlRow button(const char *name, const QRect &place, Locks locks, int tabIndex, const char *caption,
+                  void (Producer::*action)(PushButton *))
 {
-    box->setCaption(caption);
-    box->setValue(false);
+    return row<PushButton>(
+        record(name, place, locks, tabIndex),
+        [caption](PushButton *button) {
+            button->setCaption(QLatin1String(caption));
+            button->setDefault(false);
+        },
+        [action](Producer &panel, PushButton *button) { bindEvent(button, &PushButton::Action, &panel, action); });
 }
 
-void designRadioButton(RadioButton *button, const QString &caption, bool value)
+ControlRow checkBox(const char *name, const QRect &place, Locks locks, int tabIndex, const char *caption,
+                    void (Producer::*action)(CheckBox *))
 {
-    button->setCaption(caption);
-    button->setValue(value);
+    return row<CheckBox>(
+        record(name, place, locks, tabIndex),
+        [caption](CheckBox *box) {
+            box->setCaption(QLatin1String(caption));
+            box->setValue(false);
+        },
+        [action](Producer &panel, CheckBox *box) { bindEvent(box, &CheckBox::Action, &panel, action); });
 }
 
-void designTextArea(TextArea *area, const QString &text)
+// A member of a control array, told apart by its index.
+ControlRow radioButton(const char *name, int index, const QRect &place, Locks locks, int tabIndex, const char *caption,
+                       bool selected, void (Producer::*action)(RadioButton *))
 {
-    QPalette p = area->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    area->setPalette(p);
-    area->setText(text);
+    return row<RadioButton>(
+        record(name, place, locks, tabIndex, index),
+        [caption, selected](RadioButton *button) {
+            button->setCaption(QLatin1String(caption));
+            button->setValue(selected);
+        },
+        [action](Producer &panel, RadioButton *button) { bindEvent(button, &RadioButton::Action, &panel, action); });
 }
 
-void designDisplay(ContainerView *view)
+// A pop-up menu with its design rows, the first of them selected; Open is
+// bound before Change.
+ControlRow chooser(const char *name, const QRect &place, Locks locks, int tabIndex, const QStringList &rows,
+                   void (Producer::*open)(PopupMenu *), void (Producer::*change)(PopupMenu *))
 {
-    view->applyHostDesign(QStringLiteral("&h00000000"));
-    view->setBackColor(true, QColor(0xD5, 0xD5, 0xD5));
-    view->EraseBackground = true;
-    view->DoubleBuffer = false;
-    view->setFocusPolicy(Qt::NoFocus);
+    return row<PopupMenu>(
+        record(name, place, locks, tabIndex), [rows](PopupMenu *menu) { menu->setInitialValue(rows); },
+        [open, change](Producer &panel, PopupMenu *menu) {
+            bindEvent(menu, &PopupMenu::Open, &panel, open);
+            bindEvent(menu, &PopupMenu::Change, &panel, change);
+        });
+}
+
+ControlRow textArea(const char *name, const QRect &place, Locks locks, int tabIndex, const char *text,
+                    void (Producer::*textChange)(TextArea *))
+{
+    return row<TextArea>(
+        record(name, place, locks, tabIndex),
+        [text](TextArea *area) {
+            QPalette p = area->palette();
+            p.setColor(QPalette::Base, Qt::white);
+            p.setColor(QPalette::Text, Qt::black);
+            area->setPalette(p);
+            area->setText(QLatin1String(text));
+        },
+        [textChange](Producer &panel, TextArea *area) { bindEvent(area, &TextArea::TextChange, &panel, textChange); });
+}
+
+// The live mirror and the preview share one design; they handle their own
+// events.
+ControlRow display(const char *name, const QRect &place, Locks locks, int tabIndex)
+{
+    return row<ContainerView>(record(name, place, locks, tabIndex), [](ContainerView *view) {
+        view->applyHostDesign(QStringLiteral("&h00000000"));
+        view->setBackColor(true, QColor(0xD5, 0xD5, 0xD5));
+        view->EraseBackground = true;
+        view->DoubleBuffer = false;
+        view->setFocusPolicy(Qt::NoFocus);
+    });
+}
+
+// The controls in creation order.
+const std::vector<ControlRow> &panelControls()
+{
+    using P = Producer;
+    static const std::vector<ControlRow> rows{
+        button("PushButtonApply", {698, 480, 80, 20}, rightBottom, 6, "Apply", &P::PushButtonApply_Action),
+        textArea("TextAreaMessage", {308, 402, 470, 66}, leftRightBottom, 9, "Your Message Goes Here",
+                 &P::TextAreaMessage_TextChange),
+        display("ContainerView1", {308, 20, 472, 345}, allEdges, 0),
+        label("LabelDisplaying", {0, 133, 100, 20}, leftTop, 26, "Display:", Look::Centred),
+        chooser("PopupMenu1", {112, 259, 80, 20}, leftTop, 27, {"Blue"}, &P::PopupMenu1_Open, &P::PopupMenu1_Change),
+        label("LabelTextColor", {40, 259, 60, 20}, leftTop, 28, "Color:", Look::Centred),
+        label("LabelTextColor1", {208, 259, 72, 20}, leftTop, 29, "Time"),
+        chooser("PopupMenu2", {112, 291, 80, 20}, leftTop, 30, {"Black"}, &P::PopupMenu2_Open, &P::PopupMenu2_Change),
+        label("LabelBackgroundColor", {208, 291, 78, 20}, leftTop, 31, "Background"),
+        label("LabelMessage", {308, 370, 130, 20}, leftRightBottom, 32, "Message:"),
+        radioButton("RadioButtonCountdown", 1, {112, 133, 100, 20}, leftTop, 36, "Current Time", true,
+                    &P::RadioButtonCountdown_Action),
+        radioButton("RadioButtonCountdown", 0, {112, 165, 100, 20}, leftTop, 37, "Countdown", false,
+                    &P::RadioButtonCountdown_Action),
+        label("LabelMessageColor", {208, 323, 78, 20}, leftTop, 38, "Message"),
+        chooser("PopupMenu3", {112, 323, 80, 20}, leftTop, 39, {"White"}, &P::PopupMenu3_Open, &P::PopupMenu3_Change),
+        chooser("PopupMenuWarningColor", {146, 369, 80, 20}, leftTop, 40, {"Red"}, &P::PopupMenuWarningColor_Open,
+                &P::PopupMenuWarningColor_Change),
+        checkBox("CheckBoxWarningColor", {56, 369, 91, 20}, leftTop, 42, "Color Time", &P::CheckBoxWarningColor_Action),
+        checkBox("CheckBoxWarningFlash", {56, 447, 114, 20}, leftTop, 43, "Flash Time",
+                 &P::CheckBoxWarningFlash_Action),
+        label("Label3", {172, 401, 100, 20}, leftTop, 44, "Minutes Remain"),
+        chooser("PopupMenuWarningFlashTime", {118, 478, 47, 20}, leftTop, 45, {"0"}, &P::PopupMenuWarningFlashTime_Open,
+                &P::PopupMenuWarningFlashTime_Change),
+        label("Label4", {172, 479, 126, 20}, leftTop, 46, "Minutes Remain"),
+        chooser("PopupMenuDisplayFormat", {112, 209, 114, 20}, leftTop, 47, {"12:00"}, &P::PopupMenuDisplayFormat_Open,
+                &P::PopupMenuDisplayFormat_Change),
+        label("LabelDisplaying1", {0, 210, 100, 20}, leftTop, 48, "Format:", Look::Centred),
+        chooser("PopupMenuWarningColorTime", {118, 402, 47, 20}, leftTop, 49, {"0"}, &P::PopupMenuWarningColorTime_Open,
+                &P::PopupMenuWarningColorTime_Change),
+        label("Label5", {77, 401, 57, 20}, leftTop, 50, "When"),
+        label("Label6", {77, 479, 57, 20}, leftTop, 51, "When"),
+        button("PushButtonSave", {602, 480, 80, 20}, rightBottom, 52, "Save", &P::PushButtonSave_Action),
+        label("LabelCurrentTime", {0, 21, 100, 20}, leftTop, 53, "Current Time:", Look::Centred),
+        label("LabelCurrentTime1", {112, 20, 100, 20}, leftTop, 54, "00:00:00", Look::Bold),
+        label("LabelTimeRemaining", {0, 85, 100, 20}, leftTop, 55, "Countdown:", Look::Centred),
+        label("LabelTimeRemaining1", {112, 85, 136, 20}, leftTop, 56, "00:00:00", Look::Bold),
+        label("LabelEndTime", {0, 53, 100, 20}, leftTop, 57, "End:", Look::Centred),
+        chooser("PopupMenuEndHour", {112, 53, 50, 20}, leftTop, 58, {}, &P::PopupMenuEndHour_Open,
+                &P::PopupMenuEndHour_Change),
+        chooser("PopupMenuEndMinute", {166, 53, 50, 20}, leftTop, 59, {}, &P::PopupMenuEndMinute_Open,
+                &P::PopupMenuEndMinute_Change),
+        chooser("PopupMenuEndAMPM", {220, 53, 50, 20}, leftTop, 60, {}, &P::PopupMenuEndAMPM_Open,
+                &P::PopupMenuEndAMPM_Change),
+        checkBox("CheckBoxPreview", {308, 480, 100, 20}, leftBottom, 61, "Preview", &P::CheckBoxPreview_Action),
+        display("ContainerPreview", {308, 20, 472, 345}, allEdges, 62),
+    };
+    return rows;
 }
 
 } // namespace
 
 void ContainerProducer::CreateControls()
 {
-    // Each control gets its design values before its events are bound, so
-    // that building the panel runs none of its handlers.
-    controls().add(new PushButton, record("PushButtonApply", 698, 480, 80, 20, lockRightBottom, 6));
-    designButton(PushButtonApply(), QStringLiteral("Apply"));
-    bindEvent(PushButtonApply(), &PushButton::Action, this, &ContainerProducer::PushButtonApply_Action);
-
-    controls().add(new TextArea, record("TextAreaMessage", 308, 402, 470, 66, lockLeftRightBottom, 9));
-    designTextArea(TextAreaMessage(), QStringLiteral("Your Message Goes Here"));
-    bindEvent(TextAreaMessage(), &TextArea::TextChange, this, &ContainerProducer::TextAreaMessage_TextChange);
-
-    controls().add(new ContainerView, record("ContainerView1", 308, 20, 472, 345, lockAll, 0));
-    designDisplay(ContainerView1());
-
-    controls().add(new Label, record("LabelDisplaying", 0, 133, 100, 20, lockLeftTop, 26));
-    designLabel(LabelDisplaying(), QStringLiteral("Display:"), true);
-
-    controls().add(new PopupMenu, record("PopupMenu1", 112, 259, 80, 20, lockLeftTop, 27));
-    PopupMenu1()->setInitialValue({QStringLiteral("Blue")});
-    bindEvent(PopupMenu1(), &PopupMenu::Open, this, &ContainerProducer::PopupMenu1_Open);
-    bindEvent(PopupMenu1(), &PopupMenu::Change, this, &ContainerProducer::PopupMenu1_Change);
-
-    controls().add(new Label, record("LabelTextColor", 40, 259, 60, 20, lockLeftTop, 28));
-    designLabel(LabelTextColor(), QStringLiteral("Color:"), true);
-
-    controls().add(new Label, record("LabelTextColor1", 208, 259, 72, 20, lockLeftTop, 29));
-    designLabel(LabelTextColor1(), QStringLiteral("Time"));
-
-    controls().add(new PopupMenu, record("PopupMenu2", 112, 291, 80, 20, lockLeftTop, 30));
-    PopupMenu2()->setInitialValue({QStringLiteral("Black")});
-    bindEvent(PopupMenu2(), &PopupMenu::Open, this, &ContainerProducer::PopupMenu2_Open);
-    bindEvent(PopupMenu2(), &PopupMenu::Change, this, &ContainerProducer::PopupMenu2_Change);
-
-    controls().add(new Label, record("LabelBackgroundColor", 208, 291, 78, 20, lockLeftTop, 31));
-    designLabel(LabelBackgroundColor(), QStringLiteral("Background"));
-
-    controls().add(new Label, record("LabelMessage", 308, 370, 130, 20, lockLeftRightBottom, 32));
-    designLabel(LabelMessage(), QStringLiteral("Message:"));
-
-    controls().add(new RadioButton, record("RadioButtonCountdown", 112, 133, 100, 20, lockLeftTop, 36, 1));
-    designRadioButton(RadioButtonCountdown(1), QStringLiteral("Current Time"), true);
-    bindEvent(RadioButtonCountdown(1), &RadioButton::Action, this, &ContainerProducer::RadioButtonCountdown_Action);
-
-    controls().add(new RadioButton, record("RadioButtonCountdown", 112, 165, 100, 20, lockLeftTop, 37, 0));
-    designRadioButton(RadioButtonCountdown(0), QStringLiteral("Countdown"), false);
-    bindEvent(RadioButtonCountdown(0), &RadioButton::Action, this, &ContainerProducer::RadioButtonCountdown_Action);
-
-    controls().add(new Label, record("LabelMessageColor", 208, 323, 78, 20, lockLeftTop, 38));
-    designLabel(LabelMessageColor(), QStringLiteral("Message"));
-
-    controls().add(new PopupMenu, record("PopupMenu3", 112, 323, 80, 20, lockLeftTop, 39));
-    PopupMenu3()->setInitialValue({QStringLiteral("White")});
-    bindEvent(PopupMenu3(), &PopupMenu::Open, this, &ContainerProducer::PopupMenu3_Open);
-    bindEvent(PopupMenu3(), &PopupMenu::Change, this, &ContainerProducer::PopupMenu3_Change);
-
-    controls().add(new PopupMenu, record("PopupMenuWarningColor", 146, 369, 80, 20, lockLeftTop, 40));
-    PopupMenuWarningColor()->setInitialValue({QStringLiteral("Red")});
-    bindEvent(PopupMenuWarningColor(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuWarningColor_Open);
-    bindEvent(PopupMenuWarningColor(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuWarningColor_Change);
-
-    controls().add(new CheckBox, record("CheckBoxWarningColor", 56, 369, 91, 20, lockLeftTop, 42));
-    designCheckBox(CheckBoxWarningColor(), QStringLiteral("Color Time"));
-    bindEvent(CheckBoxWarningColor(), &CheckBox::Action, this, &ContainerProducer::CheckBoxWarningColor_Action);
-
-    controls().add(new CheckBox, record("CheckBoxWarningFlash", 56, 447, 114, 20, lockLeftTop, 43));
-    designCheckBox(CheckBoxWarningFlash(), QStringLiteral("Flash Time"));
-    bindEvent(CheckBoxWarningFlash(), &CheckBox::Action, this, &ContainerProducer::CheckBoxWarningFlash_Action);
-
-    controls().add(new Label, record("Label3", 172, 401, 100, 20, lockLeftTop, 44));
-    designLabel(Label3(), QStringLiteral("Minutes Remain"));
-
-    controls().add(new PopupMenu, record("PopupMenuWarningFlashTime", 118, 478, 47, 20, lockLeftTop, 45));
-    PopupMenuWarningFlashTime()->setInitialValue({QStringLiteral("0")});
-    bindEvent(PopupMenuWarningFlashTime(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuWarningFlashTime_Open);
-    bindEvent(PopupMenuWarningFlashTime(), &PopupMenu::Change, this,
-              &ContainerProducer::PopupMenuWarningFlashTime_Change);
-
-    controls().add(new Label, record("Label4", 172, 479, 126, 20, lockLeftTop, 46));
-    designLabel(Label4(), QStringLiteral("Minutes Remain"));
-
-    controls().add(new PopupMenu, record("PopupMenuDisplayFormat", 112, 209, 114, 20, lockLeftTop, 47));
-    PopupMenuDisplayFormat()->setInitialValue({QStringLiteral("12:00")});
-    bindEvent(PopupMenuDisplayFormat(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuDisplayFormat_Open);
-    bindEvent(PopupMenuDisplayFormat(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuDisplayFormat_Change);
-
-    controls().add(new Label, record("LabelDisplaying1", 0, 210, 100, 20, lockLeftTop, 48));
-    designLabel(LabelDisplaying1(), QStringLiteral("Format:"), true);
-
-    controls().add(new PopupMenu, record("PopupMenuWarningColorTime", 118, 402, 47, 20, lockLeftTop, 49));
-    PopupMenuWarningColorTime()->setInitialValue({QStringLiteral("0")});
-    bindEvent(PopupMenuWarningColorTime(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuWarningColorTime_Open);
-    bindEvent(PopupMenuWarningColorTime(), &PopupMenu::Change, this,
-              &ContainerProducer::PopupMenuWarningColorTime_Change);
-
-    controls().add(new Label, record("Label5", 77, 401, 57, 20, lockLeftTop, 50));
-    designLabel(Label5(), QStringLiteral("When"));
-
-    controls().add(new Label, record("Label6", 77, 479, 57, 20, lockLeftTop, 51));
-    designLabel(Label6(), QStringLiteral("When"));
-
-    controls().add(new PushButton, record("PushButtonSave", 602, 480, 80, 20, lockRightBottom, 52));
-    designButton(PushButtonSave(), QStringLiteral("Save"));
-    bindEvent(PushButtonSave(), &PushButton::Action, this, &ContainerProducer::PushButtonSave_Action);
-
-    controls().add(new Label, record("LabelCurrentTime", 0, 21, 100, 20, lockLeftTop, 53));
-    designLabel(LabelCurrentTime(), QStringLiteral("Current Time:"), true);
-
-    controls().add(new Label, record("LabelCurrentTime1", 112, 20, 100, 20, lockLeftTop, 54));
-    designLabel(LabelCurrentTime1(), QStringLiteral("00:00:00"), false, true);
-
-    controls().add(new Label, record("LabelTimeRemaining", 0, 85, 100, 20, lockLeftTop, 55));
-    designLabel(LabelTimeRemaining(), QStringLiteral("Countdown:"), true);
-
-    controls().add(new Label, record("LabelTimeRemaining1", 112, 85, 136, 20, lockLeftTop, 56));
-    designLabel(LabelTimeRemaining1(), QStringLiteral("00:00:00"), false, true);
-
-    controls().add(new Label, record("LabelEndTime", 0, 53, 100, 20, lockLeftTop, 57));
-    designLabel(LabelEndTime(), QStringLiteral("End:"), true);
-
-    controls().add(new PopupMenu, record("PopupMenuEndHour", 112, 53, 50, 20, lockLeftTop, 58));
-    PopupMenuEndHour()->setInitialValue({});
-    bindEvent(PopupMenuEndHour(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuEndHour_Open);
-    bindEvent(PopupMenuEndHour(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuEndHour_Change);
-
-    controls().add(new PopupMenu, record("PopupMenuEndMinute", 166, 53, 50, 20, lockLeftTop, 59));
-    PopupMenuEndMinute()->setInitialValue({});
-    bindEvent(PopupMenuEndMinute(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuEndMinute_Open);
-    bindEvent(PopupMenuEndMinute(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuEndMinute_Change);
-
-    controls().add(new PopupMenu, record("PopupMenuEndAMPM", 220, 53, 50, 20, lockLeftTop, 60));
-    PopupMenuEndAMPM()->setInitialValue({});
-    bindEvent(PopupMenuEndAMPM(), &PopupMenu::Open, this, &ContainerProducer::PopupMenuEndAMPM_Open);
-    bindEvent(PopupMenuEndAMPM(), &PopupMenu::Change, this, &ContainerProducer::PopupMenuEndAMPM_Change);
-
-    controls().add(new CheckBox, record("CheckBoxPreview", 308, 480, 100, 20, lockLeftBottom, 61));
-    designCheckBox(CheckBoxPreview(), QStringLiteral("Preview"));
-    bindEvent(CheckBoxPreview(), &CheckBox::Action, this, &ContainerProducer::CheckBoxPreview_Action);
-
-    controls().add(new ContainerView, record("ContainerPreview", 308, 20, 472, 345, lockAll, 62));
-    designDisplay(ContainerPreview());
-
+    for (const ControlRow &row : panelControls())
+        row(*this);
     controls().applyTabOrder();
 }
 
