@@ -17,14 +17,15 @@ private slots:
 
     void storeKeepsItsFileWhereEarlierVersionsDid()
     {
-        const QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-        const QString file = data.filePath(QStringLiteral("com.orrinvale.tavolin/com.orrinvale.tavolin.preferences"));
+        const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                   .filePath(QStringLiteral("com.orrinvale.tavolin"));
+        const QString file = folder + QStringLiteral("/com.orrinvale.tavolin.preferences");
         {
             classPreferences store(applicationIdentifier());
             QCOMPARE(store.fileName(), file);
         }
         QVERIFY(QFileInfo(file).isFile());
-        QVERIFY(QDir(data.filePath(QStringLiteral("com.orrinvale.tavolin"))).removeRecursively());
+        QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(TestSupport::messages().isEmpty());
     }
 };
