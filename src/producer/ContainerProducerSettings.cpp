@@ -2,14 +2,16 @@
 #include "producer/ContainerProducer.h"
 
 #include "display/ContainerView.h"
+#include "settings/ApplicationIdentifier.h"
 #include "settings/classPreferences.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/text.h"
 
-namespace {
+#include <functional>
+#include <variant>
 
-const QString applicationIdentifier = QStringLiteral("com.orrinvale.tavolin");
+namespace {
 
 // The minutes of a threshold chooser: its row text read as a number.
 qint64 minutesOf(const PopupMenu *menu)
@@ -46,6 +48,182 @@ void selectRowIndex(PopupMenu *menu, qint64 index)
 {
     if (index >= 0 && index < menu->ListCount())
         menu->setListIndex(int(index));
+}
+
+// The stored settings.
+
+using Producer = ContainerProducer;
+using View = ContainerView;
+using MenuAccessor = PopupMenu *(Producer::*)() const;
+
+// How a stored value of type T sits in its control.
+template <class T>
+struct InControl
+{
+    // Sets the control from the stored value; gives the value the panel's
+    // property and the mirror's field then take.
+    std::function<T(Producer &, const T &)> restore;
+    // The control's value as Save writes it.
+    std::function<T(const Producer &)> current;
+};
+
+// A colour chooser: the first row of the stored name is selected, and the
+// panel and the mirror take the name even when no row has it.
+InControl<QString> rowNamed(MenuAccessor menu)
+{
+    return {[menu](Producer &panel, const QString &name) {
+                selectRowNamed((panel.*menu)(), name);
+                return name;
+            },
+            [menu](const Producer &panel) { return (panel.*menu)()->Text(); }};
+}
+
+// The format chooser: the stored index selects its row, and the panel and
+// the mirror take the row then selected.
+InControl<qint64> rowIndex(MenuAccessor menu)
+{
+    return {[menu](Producer &panel, qint64 index) {
+                PopupMenu *chooser = (panel.*menu)();
+                selectRowIndex(chooser, index);
+                return qint64(chooser->ListIndex());
+            },
+            [menu](const Producer &panel) { return qint64((panel.*menu)()->ListIndex()); }};
+}
+
+// A minutes chooser: the stored index selects its row, and the mirror takes
+// the minutes of the row then selected.
+InControl<qint64> minutes(MenuAccessor menu)
+{
+    return {[menu](Producer &panel, qint64 index) {
+                PopupMenu *chooser = (panel.*menu)();
+                selectRowIndex(chooser, index);
+                return minutesOf(chooser);
+            },
+            [menu](const Producer &panel) { return minutesOf((panel.*menu)()); }};
+}
+
+// One button of the clock-or-countdown pair.
+InControl<bool> radioButton(qint64 index)
+{
+    return {[index](Producer &panel, bool on) {
+                panel.RadioButtonCountdown(index)->setValue(on);
+                return on;
+            },
+            [index](const Producer &panel) { return panel.RadioButtonCountdown(index)->Value(); }};
+}
+
+InControl<bool> checkBox(CheckBox *(Producer::*box)() const)
+{
+    return {[box](Producer &panel, bool on) {
+                (panel.*box)()->setValue(on);
+                return on;
+            },
+            [box](const Producer &panel) { return (panel.*box)()->Value(); }};
+}
+
+InControl<QString> text(TextArea *(Producer::*area)() const)
+{
+    return {[area](Producer &panel, const QString &text) {
+                (panel.*area)()->setText(text);
+                return text;
+            },
+            [area](const Producer &panel) { return (panel.*area)()->Text(); }};
+}
+
+template <class T>
+struct Stored
+{
+    QLatin1String key;
+    InControl<T> control;
+    // The applied property; with none, Save writes what the control holds.
+    T Producer::*property;
+    T View::*mirrorField;
+};
+
+using StoredSetting = std::variant<Stored<QString>, Stored<bool>, Stored<qint64>>;
+
+// Takes T from the control and the mirror's field alone, so that a setting
+// without a property can pass nullptr.
+template <class T>
+struct NotDeduced
+{
+    using type = T;
+};
+
+template <class T>
+StoredSetting stored(const char *key, InControl<T> control, typename NotDeduced<T Producer::*>::type property,
+                     T View::*mirrorField)
+{
+    return Stored<T>{QLatin1String(key), std::move(control), property, mirrorField};
+}
+
+// The twelve settings in the order they are restored and saved. The first
+// seven are applied settings, saved from the panel's properties; the
+// warnings are saved from their controls as they stand, pending edits
+// included.
+const StoredSetting storedSettings[] = {
+    stored("colorbackground", rowNamed(&Producer::PopupMenu2), &Producer::ColorBackground, &View::ColorBackground),
+    stored("colormessage", rowNamed(&Producer::PopupMenu3), &Producer::ColorMessage, &View::ColorMessage),
+    stored("colortime", rowNamed(&Producer::PopupMenu1), &Producer::ColorTime, &View::ColorTime),
+    stored("displayingcountdown", radioButton(0), &Producer::DisplayingCountdown, &View::DisplayingCountdown),
+    stored("displayingtime", radioButton(1), &Producer::DisplayingTime, &View::DisplayingTime),
+    stored("format", rowIndex(&Producer::PopupMenuDisplayFormat), &Producer::format, &View::format),
+    stored("message", text(&Producer::TextAreaMessage), &Producer::Message, &View::Message),
+    stored("warningflash", checkBox(&Producer::CheckBoxWarningFlash), nullptr, &View::Flashing),
+    stored("warningflashtime", minutes(&Producer::PopupMenuWarningFlashTime), nullptr, &View::warningflashingtime),
+    stored("warningcolor", checkBox(&Producer::CheckBoxWarningColor), nullptr, &View::warning),
+    stored("warningcolorcolor", rowNamed(&Producer::PopupMenuWarningColor), nullptr, &View::warningcolor),
+    stored("warningcolortime", minutes(&Producer::PopupMenuWarningColorTime), nullptr, &View::warningcolortime),
+};
+
+// Every read passes the type's empty value as its default.
+QString read(classPreferences &store, const QString &key, const QString &empty)
+{
+    return store.getStringValue(key, empty);
+}
+
+bool read(classPreferences &store, const QString &key, bool empty)
+{
+    return store.getBooleanValue(key, empty);
+}
+
+qint64 read(classPreferences &store, const QString &key, qint64 empty)
+{
+    return store.getIntegerValue(key, empty);
+}
+
+void write(classPreferences &store, const QString &key, const QString &value)
+{
+    store.setStringValue(key, value);
+}
+
+void write(classPreferences &store, const QString &key, bool value)
+{
+    store.setBooleanValue(key, value);
+}
+
+void write(classPreferences &store, const QString &key, qint64 value)
+{
+    store.setIntegerValue(key, value);
+}
+
+// A key that isn't stored leaves its control, property and field as they
+// are.
+template <class T>
+void restore(const Stored<T> &setting, classPreferences &store, Producer &panel, View &mirror)
+{
+    if (!store.hasKey(setting.key))
+        return;
+    const T value = setting.control.restore(panel, read(store, setting.key, T()));
+    if (setting.property)
+        panel.*setting.property = value;
+    mirror.*setting.mirrorField = value;
+}
+
+template <class T>
+void save(const Stored<T> &setting, classPreferences &store, const Producer &panel)
+{
+    write(store, setting.key, setting.property ? panel.*setting.property : setting.control.current(panel));
 }
 
 } // namespace
@@ -164,77 +342,11 @@ void ContainerProducer::UpdateSettings()
 
 void ContainerProducer::openStoredSettings()
 {
-    Preferences = std::make_shared<classPreferences>(applicationIdentifier);
+    Preferences = std::make_shared<classPreferences>(applicationIdentifier());
     classPreferences &store = *Preferences;
     ContainerView *mirror = ContainerView1();
-
-    if (store.hasKey(QStringLiteral("colorbackground"))) {
-        const QString name = store.getStringValue(QStringLiteral("colorbackground"), QString());
-        selectRowNamed(PopupMenu2(), name);
-        ColorBackground = name;
-        mirror->ColorBackground = name;
-    }
-    if (store.hasKey(QStringLiteral("colormessage"))) {
-        const QString name = store.getStringValue(QStringLiteral("colormessage"), QString());
-        selectRowNamed(PopupMenu3(), name);
-        ColorMessage = name;
-        mirror->ColorMessage = name;
-    }
-    if (store.hasKey(QStringLiteral("colortime"))) {
-        const QString name = store.getStringValue(QStringLiteral("colortime"), QString());
-        selectRowNamed(PopupMenu1(), name);
-        ColorTime = name;
-        mirror->ColorTime = name;
-    }
-    if (store.hasKey(QStringLiteral("displayingcountdown"))) {
-        const bool on = store.getBooleanValue(QStringLiteral("displayingcountdown"), false);
-        RadioButtonCountdown(0)->setValue(on);
-        DisplayingCountdown = on;
-        mirror->DisplayingCountdown = on;
-    }
-    if (store.hasKey(QStringLiteral("displayingtime"))) {
-        const bool on = store.getBooleanValue(QStringLiteral("displayingtime"), false);
-        RadioButtonCountdown(1)->setValue(on);
-        DisplayingTime = on;
-        mirror->DisplayingTime = on;
-    }
-    if (store.hasKey(QStringLiteral("format"))) {
-        PopupMenu *chooser = PopupMenuDisplayFormat();
-        selectRowIndex(chooser, store.getIntegerValue(QStringLiteral("format"), 0));
-        format = chooser->ListIndex();
-        mirror->format = format;
-    }
-    if (store.hasKey(QStringLiteral("message"))) {
-        const QString text = store.getStringValue(QStringLiteral("message"), QString());
-        TextAreaMessage()->setText(text);
-        Message = text;
-        mirror->Message = text;
-    }
-    if (store.hasKey(QStringLiteral("warningflash"))) {
-        const bool on = store.getBooleanValue(QStringLiteral("warningflash"), false);
-        CheckBoxWarningFlash()->setValue(on);
-        mirror->Flashing = on;
-    }
-    if (store.hasKey(QStringLiteral("warningflashtime"))) {
-        PopupMenu *chooser = PopupMenuWarningFlashTime();
-        selectRowIndex(chooser, store.getIntegerValue(QStringLiteral("warningflashtime"), 0));
-        mirror->warningflashingtime = minutesOf(chooser);
-    }
-    if (store.hasKey(QStringLiteral("warningcolor"))) {
-        const bool on = store.getBooleanValue(QStringLiteral("warningcolor"), false);
-        CheckBoxWarningColor()->setValue(on);
-        mirror->warning = on;
-    }
-    if (store.hasKey(QStringLiteral("warningcolorcolor"))) {
-        const QString name = store.getStringValue(QStringLiteral("warningcolorcolor"), QString());
-        selectRowNamed(PopupMenuWarningColor(), name);
-        mirror->warningcolor = name;
-    }
-    if (store.hasKey(QStringLiteral("warningcolortime"))) {
-        PopupMenu *chooser = PopupMenuWarningColorTime();
-        selectRowIndex(chooser, store.getIntegerValue(QStringLiteral("warningcolortime"), 0));
-        mirror->warningcolortime = minutesOf(chooser);
-    }
+    for (const StoredSetting &setting : storedSettings)
+        std::visit([&](const auto &stored) { restore(stored, store, *this, *mirror); }, setting);
 }
 
 void ContainerProducer::PushButtonSave_Action(PushButton *)
@@ -257,30 +369,10 @@ void ContainerProducer::SaveSettings()
             reason = store.lastWriteError();
         }
     };
-    store.setStringValue(QStringLiteral("colorbackground"), ColorBackground);
-    check();
-    store.setStringValue(QStringLiteral("colormessage"), ColorMessage);
-    check();
-    store.setStringValue(QStringLiteral("colortime"), ColorTime);
-    check();
-    store.setBooleanValue(QStringLiteral("displayingcountdown"), DisplayingCountdown);
-    check();
-    store.setBooleanValue(QStringLiteral("displayingtime"), DisplayingTime);
-    check();
-    store.setIntegerValue(QStringLiteral("format"), format);
-    check();
-    store.setStringValue(QStringLiteral("message"), Message);
-    check();
-    store.setBooleanValue(QStringLiteral("warningflash"), CheckBoxWarningFlash()->Value());
-    check();
-    store.setIntegerValue(QStringLiteral("warningflashtime"), minutesOf(PopupMenuWarningFlashTime()));
-    check();
-    store.setBooleanValue(QStringLiteral("warningcolor"), CheckBoxWarningColor()->Value());
-    check();
-    store.setStringValue(QStringLiteral("warningcolorcolor"), PopupMenuWarningColor()->Text());
-    check();
-    store.setIntegerValue(QStringLiteral("warningcolortime"), minutesOf(PopupMenuWarningColorTime()));
-    check();
+    for (const StoredSetting &setting : storedSettings) {
+        std::visit([&](const auto &stored) { save(stored, store, *this); }, setting);
+        check();
+    }
     if (failedSilently)
         MsgBox(QStringLiteral("The settings were not saved in %1: %2").arg(store.fileName(), reason));
 }

@@ -1,5 +1,6 @@
 // Starts the real program in a virtual X display, lets it tick, looks at
 // what it shows, clicks Save, and ends it.
+#include "settings/ApplicationIdentifier.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString identifier = QStringLiteral("com.orrinvale.tavolin");
+const QString identifier = applicationIdentifier();
 
 QString run(const QString &program, const QStringList &args, const QProcessEnvironment &env)
 {

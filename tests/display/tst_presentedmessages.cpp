@@ -2,6 +2,7 @@
 // the Presenter window shows it and what the preferences file keeps.
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
+#include "settings/ApplicationIdentifier.h"
 #include "support/pixels.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QString identifier = QStringLiteral("com.orrinvale.tavolin");
+const QString identifier = applicationIdentifier();
 
 QString preferencesFile()
 {

@@ -1,6 +1,7 @@
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
 #include "producer/panelfixture.h"
+#include "settings/ApplicationIdentifier.h"
 #include "settings/classPreferences.h"
 #include "support/pixels.h"
 #include "support/sqlfile.h"
@@ -17,7 +18,7 @@ using PanelFixture::openPanel;
 
 namespace {
 
-const QString identifier = QStringLiteral("com.orrinvale.tavolin");
+const QString identifier = applicationIdentifier();
 
 void removeStore()
 {

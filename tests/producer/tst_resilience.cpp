@@ -3,6 +3,7 @@
 #include "display/ColorNames.h"
 #include "display/DisplayLayout.h"
 #include "producer/panelfixture.h"
+#include "settings/ApplicationIdentifier.h"
 #include "support/pixels.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
@@ -90,7 +91,7 @@ private slots:
         TestSupport::clearMessages();
         // Each case starts as a first run, without what an earlier one saved.
         const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                   .filePath(QStringLiteral("com.orrinvale.tavolin"));
+                                   .filePath(applicationIdentifier());
         QDir(folder).removeRecursively();
     }
     void cleanup()

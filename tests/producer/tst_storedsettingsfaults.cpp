@@ -5,6 +5,7 @@
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
 #include "producer/panelfixture.h"
+#include "settings/ApplicationIdentifier.h"
 #include "settings/classPreferences.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
@@ -30,7 +31,7 @@ using PanelFixture::openPanel;
 
 namespace {
 
-const QString identifier = QStringLiteral("com.orrinvale.tavolin");
+const QString identifier = applicationIdentifier();
 
 using SqlFile::Rows;
 

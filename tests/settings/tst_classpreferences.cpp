@@ -1,3 +1,4 @@
+#include "settings/ApplicationIdentifier.h"
 #include "settings/classPreferences.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QString identifier = QStringLiteral("com.orrinvale.tavolin.test");
+const QString identifier = applicationIdentifier() + QStringLiteral(".test");
 const QString tableStatement =
     QStringLiteral("CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
 
