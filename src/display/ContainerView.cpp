@@ -224,7 +224,7 @@ void ContainerView::applyHostDesign(const QString &colorBackground)
     MessageWidth = 0;
     TimeHeight = 0;
     MessageHeight = 0;
-    format = 0;
+    format = CountdownEngine::FormatHoursMinutes;
     warningflashingtime = 0;
     warningcolortime = 0;
     Countdown = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "countdown/CountdownEngine.h"
 #include "display/CustomTimer.h"
 #include "display/DisplayLayout.h"
 #include "toolkit/containercontrol.h"
@@ -35,7 +36,7 @@ public:
     QString warningcolor;
     qint64 warningcolortime = 0;
     qint64 warningflashingtime = 0;
-    qint64 format = 0;
+    qint64 format = CountdownEngine::FormatHoursMinutes;
     double MessageHeight = 0;
     double TimeHeight = 0;
     double MessageWidth = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "countdown/CountdownEngine.h"
 #include "toolkit/containercontrol.h"
 #include "toolkit/date.h"
 
@@ -36,8 +37,8 @@ public:
     bool setting = true;
     DatePtr tempTimeStop;
     bool Flashing = false;
-    qint64 format = 0;
-    qint64 tempformat = 0;
+    qint64 format = CountdownEngine::FormatHoursMinutes;
+    qint64 tempformat = CountdownEngine::FormatHoursMinutes;
     std::shared_ptr<classPreferences> Preferences;
     bool HasUnchecked = false;
 

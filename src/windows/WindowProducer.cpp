@@ -1,5 +1,6 @@
 #include "windows/WindowProducer.h"
 
+#include "countdown/CountdownEngine.h"
 #include "display/ContainerView.h"
 #include "display/DisplayAreas.h"
 #include "producer/ContainerProducer.h"
@@ -48,8 +49,8 @@ void WindowProducer::CreateControls()
                    LayoutRecord{QStringLiteral("ContainerProducer1"), 0, 0, 800, 520, {true, true, true, true}, 0});
     ContainerProducer *panel = ContainerProducer1();
     panel->HasUnchecked = false;
-    panel->tempformat = 0;
-    panel->format = 0;
+    panel->tempformat = CountdownEngine::FormatHoursMinutes;
+    panel->format = CountdownEngine::FormatHoursMinutes;
     panel->Flashing = false;
     panel->setting = true;
     panel->ColorMessage = QStringLiteral("&cffffff");
