@@ -1,4 +1,4 @@
-#include "producer/panelfixture.h"
+#include "support/panelfixture.h"
 #include "toolkit/exceptions.h"
 #include "windows/WindowPresenter.h"
 

@@ -1,4 +1,4 @@
-#include "producer/panelfixture.h"
+#include "support/panelfixture.h"
 
 #include <QtTest>
 

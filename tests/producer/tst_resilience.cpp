@@ -2,8 +2,8 @@
 // a day of ticks, a Presenter window closed by mistake.
 #include "display/ColorNames.h"
 #include "display/DisplayLayout.h"
-#include "producer/panelfixture.h"
 #include "settings/ApplicationIdentifier.h"
+#include "support/panelfixture.h"
 #include "support/pixels.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"

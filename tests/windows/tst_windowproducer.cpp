@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "producer/panelfixture.h"
+#include "support/panelfixture.h"
 #include "toolkit/menu.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-// Helpers shared by the producer tests.
+// Helpers shared by the tests of the producer panel and the windows.
 namespace PanelFixture {
 
 // A local date-time on the set clock's day.
