@@ -1,4 +1,7 @@
+#include "display/ContainerView.h"
 #include "support/panelfixture.h"
+#include "support/testsupport.h"
+#include "toolkit/clock.h"
 #include "toolkit/exceptions.h"
 #include "windows/WindowPresenter.h"
 
@@ -410,8 +413,7 @@ void TestCountdownEngine::endTimeWithoutHourFailsAndChangesNothing()
     const QString readOut = panel->LabelTimeRemaining1()->Text();
     const DatePtr previewStop = panel->ContainerPreview()->TimeStop;
     panel->PopupMenuEndMinute()->setListIndex(5);
-    QCOMPARE(TestSupport::messages().size(), 1);
-    TestSupport::clearMessages();
+    QCOMPARE(TestSupport::takeMessages().size(), 1);
     QCOMPARE(panel->tempTimeStop, pending);
     QCOMPARE(panel->LabelTimeRemaining1()->Text(), readOut);
     QCOMPARE(panel->ContainerPreview()->TimeStop, previewStop);

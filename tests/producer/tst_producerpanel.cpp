@@ -1,4 +1,6 @@
+#include "display/ContainerView.h"
 #include "support/panelfixture.h"
+#include "support/testsupport.h"
 
 #include <QtTest>
 

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
-#include "support/testsupport.h"
-#include "toolkit/clock.h"
 #include "toolkit/date.h"
 #include "windows/WindowProducer.h"
 
 #include <QApplication>
+#include <QList>
 
 #include <memory>
 
@@ -15,66 +13,46 @@
 namespace PanelFixture {
 
 // A local date-time on the set clock's day.
-inline DatePtr today(int hour, int minute, int second, int msec = 0)
-{
-    return Date::fromDateTime(QDateTime(Clock::now().date(), QTime(hour, minute, second, msec)));
-}
-
-inline DatePtr later(const DatePtr &date, qint64 msecs)
-{
-    return Date::fromDateTime(date->dateTime().addMSecs(msecs));
-}
+DatePtr today(int hour, int minute, int second, int msec = 0);
+DatePtr later(const DatePtr &date, qint64 msecs);
 
 // A producer panel opened at the set clock, stamped as the Producer window
 // stamps it when it opens.
-inline std::unique_ptr<ContainerProducer> openedPanel()
-{
-    auto panel = std::make_unique<ContainerProducer>();
-    panel->raiseOpen();
-    panel->TimeCurrent = Date::Now();
-    return panel;
-}
-
+std::unique_ptr<ContainerProducer> openedPanel();
 // The first refresh ends the guard that holds from the panel's creation.
-inline std::unique_ptr<ContainerProducer> refreshedPanel()
-{
-    auto panel = openedPanel();
-    panel->TimeRefresh();
-    return panel;
-}
-
-// Closes every window and lets it go, as each test ends.
-inline void closeWindows()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+std::unique_ptr<ContainerProducer> refreshedPanel();
 
 // Opens the program's windows as start-up does.
-inline ContainerProducer *openPanel()
-{
-    return WindowProducer::Instance()->ContainerProducer1();
-}
-
+ContainerProducer *openPanel();
 // The Producer window with its clock stopped, so that only the test ticks.
-inline WindowProducer *stoppedProducer()
+WindowProducer *stoppedProducer();
+// Moves the set clock on and runs the Producer window's clock tick, which
+// also ends the panel's opening guard.
+void tick(qint64 msecs = 1000);
+// The paints a change asked for happen at the next turn of the event loop.
+void paintNow();
+// A tick with the paints it asks for, as on stage.
+void tickAndPaint(qint64 msecs = 1000);
+
+// Closes every window and lets it go, as each test ends.
+void closeWindows();
+
+// Windows of this type open now, found without their accessor, which would
+// open one.
+template <typename W>
+QList<W *> openWindows()
 {
-    WindowProducer *window = WindowProducer::Instance();
-    window->TimerClock()->setMode(Timer::ModeOff);
-    return window;
+    QList<W *> open;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<W *>(top); window && !window->isClosed())
+            open << window;
+    }
+    return open;
 }
 
-inline bool mirrorInPlace(const ContainerProducer &panel)
-{
-    return panel.ContainerView1()->pos() == QPoint(308, 20) &&
-           panel.ContainerPreview()->pos() == QPoint(-10000, -10000);
-}
-
-inline bool previewInPlace(const ContainerProducer &panel)
-{
-    return panel.ContainerPreview()->pos() == QPoint(308, 20) &&
-           panel.ContainerView1()->pos() == QPoint(-10000, -10000);
-}
+// The live mirror, or the preview, in the place the two displays share, the
+// other parked out of sight.
+bool mirrorInPlace(const ContainerProducer &panel);
+bool previewInPlace(const ContainerProducer &panel);
 
 } // namespace PanelFixture
