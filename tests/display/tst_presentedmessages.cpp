@@ -4,6 +4,7 @@
 #include "producer/ContainerProducer.h"
 #include "support/panelfixture.h"
 #include "support/pixels.h"
+#include "support/producertestcase.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
 #include "windows/WindowPresenter.h"
@@ -92,13 +93,11 @@ int wordsIn(const QImage &image, const QPair<int, int> &band)
 
 } // namespace
 
-class TestPresentedMessages : public QObject
+class TestPresentedMessages : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
     void init();
-    void cleanup();
 
     void everyLineShowsApart_data();
     void everyLineShowsApart();
@@ -111,21 +110,13 @@ private:
 
 void TestPresentedMessages::init()
 {
-    TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-    TestSupport::clearMessages();
-    TestSupport::removeStore();
+    ProducerTestCase::init();
     m_producer = PanelFixture::stoppedProducer();
     m_panel = m_producer->ContainerProducer1();
     WindowPresenter *presenter = WindowPresenter::Instance();
     presenter->setWidth(960);
     presenter->setHeight(540);
     QTRY_COMPARE(presenter->ContainerView1()->TimeWidth, 960.0);
-}
-
-void TestPresentedMessages::cleanup()
-{
-    PanelFixture::closeWindows();
-    QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n')));
 }
 
 void TestPresentedMessages::everyLineShowsApart_data()

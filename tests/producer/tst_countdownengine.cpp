@@ -1,5 +1,6 @@
 #include "display/ContainerView.h"
 #include "support/panelfixture.h"
+#include "support/producertestcase.h"
 #include "support/testsupport.h"
 #include "toolkit/clock.h"
 #include "toolkit/exceptions.h"
@@ -30,18 +31,10 @@ void selectRow(PopupMenu *menu, int row)
 
 } // namespace
 
-class TestCountdownEngine : public QObject
+class TestCountdownEngine : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
-    void init()
-    {
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        TestSupport::clearMessages();
-    }
-    void cleanup() { QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n'))); }
-
     void refreshRendersWholeSecondsInEachFormat_data();
     void refreshRendersWholeSecondsInEachFormat();
     void otherFormatCodesRenderLikeThree();

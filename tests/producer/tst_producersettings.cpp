@@ -4,6 +4,7 @@
 #include "settings/classPreferences.h"
 #include "support/panelfixture.h"
 #include "support/pixels.h"
+#include "support/producertestcase.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
 #include "windows/WindowPresenter.h"
@@ -61,19 +62,10 @@ enum class WarningEdit { ColourBox, FlashBox, FlashMinutes, ColourMinutes };
 Q_DECLARE_METATYPE(LiveDisplay)
 Q_DECLARE_METATYPE(WarningEdit)
 
-class TestProducerSettings : public QObject
+class TestProducerSettings : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
-    void init()
-    {
-        TestSupport::clearMessages();
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        TestSupport::removeStore();
-    }
-    void cleanup() { closeWindows(); }
-
     void minuteChoosersOpenOnFour()
     {
         ContainerProducer *panel = openPanel();

@@ -5,7 +5,7 @@
 #include "display/DisplayLayout.h"
 #include "support/panelfixture.h"
 #include "support/pixels.h"
-#include "support/testsupport.h"
+#include "support/producertestcase.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
 
@@ -65,24 +65,10 @@ bool showsBackground(WindowPresenter *presenter, QRgb colour)
 
 } // namespace
 
-class TestResilience : public QObject
+class TestResilience : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
-    void init()
-    {
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        TestSupport::clearMessages();
-        // Each case starts as a first run, without what an earlier one saved.
-        TestSupport::removeStore();
-    }
-    void cleanup()
-    {
-        closeWindows();
-        QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n')));
-    }
-
     void hugeMessages_data();
     void hugeMessages();
     void clockJumps_data();

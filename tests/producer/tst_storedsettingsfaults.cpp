@@ -8,6 +8,7 @@
 #include "settings/classPreferences.h"
 #include "support/panelfixture.h"
 #include "support/pixels.h"
+#include "support/producertestcase.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
 #include "windows/WindowPresenter.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -328,25 +328,15 @@ Q_DECLARE_METATYPE(Lock)
 Q_DECLARE_METATYPE(Blocked)
 Q_DECLARE_METATYPE(Unsaved)
 
-class TestStoredSettingsFaults : public QObject
+class TestStoredSettingsFaults : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
-    void init()
-    {
-        TestSupport::clearMessages();
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        TestSupport::removeStore();
-    }
     void cleanup()
     {
-        closeWindows();
-        TestSupport::removeStore();
+        ProducerTestCase::cleanup();
         for (const QString &path : std::exchange(blockers(), QStringList()))
             SqlFile::remove(path);
-        // Every store has given back its connection.
-        QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
     }
 
     void unreadableFileIsLeftAsItIs_data();

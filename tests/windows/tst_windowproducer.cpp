@@ -2,7 +2,7 @@
 #include "app/MainMenuBar.h"
 #include "display/ContainerView.h"
 #include "support/panelfixture.h"
-#include "support/testsupport.h"
+#include "support/producertestcase.h"
 #include "toolkit/menu.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
@@ -30,27 +30,17 @@ void resizePresenter(int width, int height)
 
 } // namespace
 
-class TestWindowProducer : public QObject
+class TestWindowProducer : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
-        TestSupport::init();
+        ProducerTestCase::initTestCase();
         // As start-up does: the window takes its menu bar from the
         // application object.
         m_app.setMenuBar(MainMenuBar::Instance());
         m_app.Register();
-    }
-    void init()
-    {
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        TestSupport::clearMessages();
-    }
-    void cleanup()
-    {
-        closeWindows();
-        QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n')));
     }
 
     void opensWithItsDesign();
