@@ -5,6 +5,7 @@
 
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
+#include "support/panelfixture.h"
 #include "support/testsupport.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
@@ -17,6 +18,8 @@
 #include <functional>
 
 using namespace BenchSupport;
+using PanelFixture::paintNow;
+using PanelFixture::tickAndPaint;
 
 namespace {
 
@@ -56,12 +59,6 @@ bool settle(const std::function<bool()> &condition)
     return true;
 }
 
-void paintNow()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 // Notes which canvases Qt really paints.
 class PaintWitness : public QObject
 {
@@ -84,13 +81,6 @@ public:
     ContainerProducer *panel = nullptr;
     ContainerView *presented = nullptr;
 
-    void tick()
-    {
-        TestSupport::advance(1000);
-        producer->TimerClock_Action(producer->TimerClock());
-        paintNow();
-    }
-
     // Puts the text into the editor and applies it.
     void apply(const QString &text)
     {
@@ -110,7 +100,7 @@ public:
         PaintWitness witness;
         mirror->installEventFilter(&witness);
         presented->CanvasTime()->installEventFilter(&witness);
-        tick();
+        tickAndPaint();
         mirror->removeEventFilter(&witness);
         presented->CanvasTime()->removeEventFilter(&witness);
         if (!witness.painted.contains(mirror) || !witness.painted.contains(presented->CanvasTime()))
@@ -118,7 +108,7 @@ public:
         std::vector<double> samples;
         for (int i = 0; i < ticks; ++i) {
             const double start = processCpuMs();
-            tick();
+            tickAndPaint();
             samples.push_back(processCpuMs() - start);
         }
         return median(samples);

@@ -7,6 +7,7 @@
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
 #include "support/paintreference.h"
+#include "support/panelfixture.h"
 #include "support/testsupport.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
@@ -55,15 +56,6 @@ protected:
     }
 };
 
-// One tick a second later, with the paints it asks for.
-void tick(WindowProducer *producer)
-{
-    TestSupport::advance(1000);
-    producer->TimerClock_Action(producer->TimerClock());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 // Whether a tick reaches the screens.
 bool paintsBoth(WindowProducer *producer)
 {
@@ -72,16 +64,16 @@ bool paintsBoth(WindowProducer *producer)
     PaintWitness witness;
     mirror->installEventFilter(&witness);
     presented->installEventFilter(&witness);
-    tick(producer);
+    PanelFixture::tickAndPaint();
     mirror->removeEventFilter(&witness);
     presented->removeEventFilter(&witness);
     return witness.painted.contains(mirror) && witness.painted.contains(presented);
 }
 
-double tickCpuMs(WindowProducer *producer)
+double tickCpuMs()
 {
     const double start = processCpuMs();
-    tick(producer);
+    PanelFixture::tickAndPaint();
     return processCpuMs() - start;
 }
 
@@ -93,7 +85,7 @@ double measure(WindowProducer *producer)
         return -1;
     std::vector<double> samples;
     for (int i = 0; i < ticks; ++i)
-        samples.push_back(tickCpuMs(producer));
+        samples.push_back(tickCpuMs());
     return median(samples);
 }
 
@@ -149,7 +141,7 @@ int main(int argc, char *argv[])
     format->setListIndex(withSeconds);
     panel->PushButtonApply()->Push();
     const QString before = presented->CountdownText;
-    tick(producer);
+    PanelFixture::tickAndPaint();
     if (!presented->DisplayingCountdown || presented->DisplayingTime || presented->CountdownText == before)
         return cannotMeasure(QStringLiteral("the Presenter window does not count down by the second"));
     const double countdown = measure(producer);
@@ -182,7 +174,7 @@ int main(int argc, char *argv[])
     std::vector<double> drawings;
     // In turn, so that both see the same machine load.
     for (int i = 0; i < ticks; ++i) {
-        emojiTicks.push_back(tickCpuMs(producer));
+        emojiTicks.push_back(tickCpuMs());
         const double start = processCpuMs();
         for (auto &[reference, image] : displays)
             paintReference(reference, image);

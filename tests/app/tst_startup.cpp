@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
+#include "support/panelfixture.h"
 #include "support/pixels.h"
 #include "support/testsupport.h"
 #include "toolkit/exceptions.h"
@@ -37,23 +38,6 @@ protected:
     }
 };
 
-QList<Window *> openWindows()
-{
-    QList<Window *> list;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Window *>(w); window && !window->isClosed())
-            list.append(window);
-    }
-    return list;
-}
-
-void closeAll()
-{
-    for (Window *w : openWindows())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 class TestStartup : public QObject
@@ -66,7 +50,7 @@ private slots:
         TestSupport::clearMessages();
         FileTypes1::reset();
     }
-    void cleanup() { closeAll(); }
+    void cleanup() { PanelFixture::closeWindows(); }
 
     void startsWithOneProducerWindowAndOneMenuBar()
     {
@@ -77,7 +61,7 @@ private slots:
 
         QCOMPARE(Application::current(), startup.app());
         int producers = 0;
-        for (Window *w : openWindows()) {
+        for (Window *w : PanelFixture::openWindows<Window>()) {
             if (auto *producer = qobject_cast<WindowProducer *>(w)) {
                 ++producers;
                 // The application and the window share the one bar.
@@ -190,7 +174,7 @@ private slots:
         // and no window opened.
         QVERIFY(Application::current() != startup.app());
         QVERIFY(!startup.app()->menuBar());
-        QVERIFY(openWindows().isEmpty());
+        QVERIFY(PanelFixture::openWindows<Window>().isEmpty());
         // The file types came before it.
         QCOMPARE(FileType::registered().size(), 2);
     }

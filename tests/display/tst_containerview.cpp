@@ -30,15 +30,8 @@ std::unique_ptr<ContainerView> panel(int width = 400, int height = 300)
     return view;
 }
 
-QRect timeArea(const ContainerView &view)
-{
-    return QRect(0, 0, int(view.TimeWidth), int(view.TimeHeight));
-}
-
-QRect messageArea(const ContainerView &view)
-{
-    return QRect(0, int(view.TimeHeight), int(view.TimeWidth), int(view.MessageHeight));
-}
+using Pixels::messageArea;
+using Pixels::timeArea;
 
 // What a grab shows where the paint leaves the canvas alone.
 QRgb unpainted(const ContainerView &view)

@@ -2,27 +2,17 @@
 // the Presenter window shows it and what the preferences file keeps.
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
-#include "settings/ApplicationIdentifier.h"
+#include "support/panelfixture.h"
 #include "support/pixels.h"
+#include "support/producertestcase.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
-
-const QString identifier = applicationIdentifier();
-
-QString preferencesFile()
-{
-    const QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    return data.filePath(identifier + QLatin1Char('/') + identifier + QStringLiteral(".preferences"));
-}
 
 // Types the text key by key into the editor, in place of what it holds; a
 // "\n" is the Return key.
@@ -39,12 +29,6 @@ void type(TextArea *editor, const QString &text)
             QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
-}
-
-void paintNow()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 // Clock ink is bluish; message ink is white or grey over the black ground.
@@ -109,13 +93,11 @@ int wordsIn(const QImage &image, const QPair<int, int> &band)
 
 } // namespace
 
-class TestPresentedMessages : public QObject
+class TestPresentedMessages : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
     void init();
-    void cleanup();
 
     void everyLineShowsApart_data();
     void everyLineShowsApart();
@@ -128,24 +110,13 @@ private:
 
 void TestPresentedMessages::init()
 {
-    TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-    TestSupport::clearMessages();
-    SqlFile::remove(QFileInfo(preferencesFile()).path());
-    m_producer = WindowProducer::Instance();
-    m_producer->TimerClock()->setMode(Timer::ModeOff);
+    ProducerTestCase::init();
+    m_producer = PanelFixture::stoppedProducer();
     m_panel = m_producer->ContainerProducer1();
     WindowPresenter *presenter = WindowPresenter::Instance();
     presenter->setWidth(960);
     presenter->setHeight(540);
     QTRY_COMPARE(presenter->ContainerView1()->TimeWidth, 960.0);
-}
-
-void TestPresentedMessages::cleanup()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n')));
 }
 
 void TestPresentedMessages::everyLineShowsApart_data()
@@ -168,7 +139,7 @@ void TestPresentedMessages::everyLineShowsApart()
     type(m_panel->TextAreaMessage(), typed);
     QCOMPARE(m_panel->TextAreaMessage()->Text(), typed);
     m_panel->PushButtonApply()->Push();
-    paintNow();
+    PanelFixture::paintNow();
 
     ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
     QCOMPARE(presented->Message, typed);
@@ -198,8 +169,9 @@ void TestPresentedMessages::specialCharactersKept()
     QCOMPARE(WindowPresenter::Instance()->ContainerView1()->Message, typed);
 
     m_panel->PushButtonSave()->Push();
-    const SqlFile::Rows rows = SqlFile::run(
-        preferencesFile(), QStringList{QStringLiteral("SELECT value FROM tblPreferences WHERE key='MESSAGE'")});
+    const SqlFile::Rows rows =
+        SqlFile::run(TestSupport::preferencesFile(),
+                     QStringList{QStringLiteral("SELECT value FROM tblPreferences WHERE key='MESSAGE'")});
     QCOMPARE(rows, SqlFile::Rows{QStringList{typed}});
 }
 

@@ -1,4 +1,8 @@
-#include "producer/panelfixture.h"
+#include "display/ContainerView.h"
+#include "support/panelfixture.h"
+#include "support/producertestcase.h"
+#include "support/testsupport.h"
+#include "toolkit/clock.h"
 #include "toolkit/exceptions.h"
 #include "windows/WindowPresenter.h"
 
@@ -27,18 +31,10 @@ void selectRow(PopupMenu *menu, int row)
 
 } // namespace
 
-class TestCountdownEngine : public QObject
+class TestCountdownEngine : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
-    void init()
-    {
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        TestSupport::clearMessages();
-    }
-    void cleanup() { QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n'))); }
-
     void refreshRendersWholeSecondsInEachFormat_data();
     void refreshRendersWholeSecondsInEachFormat();
     void otherFormatCodesRenderLikeThree();
@@ -410,8 +406,7 @@ void TestCountdownEngine::endTimeWithoutHourFailsAndChangesNothing()
     const QString readOut = panel->LabelTimeRemaining1()->Text();
     const DatePtr previewStop = panel->ContainerPreview()->TimeStop;
     panel->PopupMenuEndMinute()->setListIndex(5);
-    QCOMPARE(TestSupport::messages().size(), 1);
-    TestSupport::clearMessages();
+    QCOMPARE(TestSupport::takeMessages().size(), 1);
     QCOMPARE(panel->tempTimeStop, pending);
     QCOMPARE(panel->LabelTimeRemaining1()->Text(), readOut);
     QCOMPARE(panel->ContainerPreview()->TimeStop, previewStop);

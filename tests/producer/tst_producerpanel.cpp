@@ -1,4 +1,6 @@
-#include "producer/panelfixture.h"
+#include "display/ContainerView.h"
+#include "support/panelfixture.h"
+#include "support/producertestcase.h"
 
 #include <QtTest>
 
@@ -40,18 +42,10 @@ const QStringList colourNames{"Gray", "White",  "Black",   "Red",   "Yellow", "G
 
 } // namespace
 
-class TestProducerPanel : public QObject
+class TestProducerPanel : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
-    void init()
-    {
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        TestSupport::clearMessages();
-    }
-    void cleanup() { QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n'))); }
-
     void newPanelHoldsDefaults();
     void constructionRunsNoHandler();
     void controlsHaveTheirDesign_data();

@@ -1,37 +1,22 @@
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
-#include "producer/panelfixture.h"
 #include "settings/ApplicationIdentifier.h"
 #include "settings/classPreferences.h"
+#include "support/panelfixture.h"
 #include "support/pixels.h"
+#include "support/producertestcase.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
 
-#include <QDir>
-#include <QStandardPaths>
 #include <QtTest>
 
-using PanelFixture::closeWindows;
-using PanelFixture::openPanel;
+using namespace PanelFixture;
 
 namespace {
 
 const QString identifier = applicationIdentifier();
-
-void removeStore()
-{
-    QDir(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(identifier))
-        .removeRecursively();
-}
-
-// One clock tick, which also ends the opening guard.
-void tick(qint64 msecs = 1000)
-{
-    TestSupport::advance(msecs);
-    WindowProducer::Instance()->TimerClock_Action(nullptr);
-}
 
 QStringList rowsOf(const PopupMenu *menu)
 {
@@ -41,21 +26,11 @@ QStringList rowsOf(const PopupMenu *menu)
     return rows;
 }
 
-bool previewInPlace(ContainerProducer *panel)
-{
-    return panel->ContainerPreview()->Left() == 308 && panel->ContainerView1()->Left() == -10000;
-}
-
-bool mirrorInPlace(ContainerProducer *panel)
-{
-    return panel->ContainerView1()->Left() == 308 && panel->ContainerPreview()->Left() == -10000;
-}
-
 // Blue time text drawn in the display's time area, as a person would see it.
 int bluePixelsOfTime(ContainerView *view)
 {
     const QImage image = Pixels::grab(*view);
-    return Pixels::count(image, QRect(0, 0, int(view->TimeWidth), int(view->TimeHeight)), qRgb(0, 0, 255));
+    return Pixels::count(image, Pixels::timeArea(*view), qRgb(0, 0, 255));
 }
 
 // The hidden half of a running flash.
@@ -87,19 +62,10 @@ enum class WarningEdit { ColourBox, FlashBox, FlashMinutes, ColourMinutes };
 Q_DECLARE_METATYPE(LiveDisplay)
 Q_DECLARE_METATYPE(WarningEdit)
 
-class TestProducerSettings : public QObject
+class TestProducerSettings : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
-    void init()
-    {
-        TestSupport::clearMessages();
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        removeStore();
-    }
-    void cleanup() { closeWindows(); }
-
     void minuteChoosersOpenOnFour()
     {
         ContainerProducer *panel = openPanel();
@@ -129,7 +95,7 @@ private slots:
         QCOMPARE(preview->warningcolortime, qint64(30));
         // The first edit after opening ticks Preview and swaps the preview in.
         QVERIFY(panel->CheckBoxPreview()->Value());
-        QVERIFY(previewInPlace(panel));
+        QVERIFY(previewInPlace(*panel));
         panel->PopupMenuWarningFlashTime()->setListIndex(0);
         QCOMPARE(preview->warningflashingtime, qint64(0));
         panel->CheckBoxWarningColor()->setValue(true);
@@ -173,9 +139,8 @@ private slots:
         preview->Countdown = countdown;
         preview->TimeStop = Date::fromDateTime(panel->TimeCurrent->dateTime().addMSecs(-overtimeMsecs));
         const QImage image = Pixels::grab(*preview);
-        const QRect timeArea(0, 0, int(preview->TimeWidth), int(preview->TimeHeight));
-        const bool red = Pixels::count(image, timeArea, qRgb(255, 0, 0)) > 50;
-        const bool blue = Pixels::count(image, timeArea, qRgb(0, 0, 255)) > 50;
+        const bool red = Pixels::count(image, Pixels::timeArea(*preview), qRgb(255, 0, 0)) > 50;
+        const bool blue = Pixels::count(image, Pixels::timeArea(*preview), qRgb(0, 0, 255)) > 50;
         QTEST(red, "warned");
         QCOMPARE(blue, !red);
     }
@@ -253,8 +218,7 @@ private slots:
     void applyShowsTheTimeAtOnceDuringTheHiddenHalf()
     {
         QFETCH(LiveDisplay, display);
-        ContainerProducer *panel = openPanel();
-        WindowProducer::Instance()->TimerClock()->setMode(Timer::ModeOff);
+        ContainerProducer *panel = stoppedProducer()->ContainerProducer1();
         tick(); // 10:00:01
         // Ten minutes to go, flashing from thirty: all three displays flash.
         panel->PopupMenuEndMinute()->setListIndex(10);
@@ -308,7 +272,7 @@ private slots:
             break;
         }
         QVERIFY(panel->CheckBoxPreview()->Value());
-        QVERIFY(previewInPlace(panel));
+        QVERIFY(previewInPlace(*panel));
     }
 
     void applyPutsTheControlsOnTheLiveDisplays()
@@ -367,18 +331,18 @@ private slots:
         QVERIFY(!panel->setting);
         QVERIFY(!panel->CheckBoxPreview()->Value());
         QVERIFY(!panel->HasUnchecked);
-        QVERIFY(mirrorInPlace(panel));
+        QVERIFY(mirrorInPlace(*panel));
 
         // Apply again: the same state.
         panel->UpdateSettings();
         QCOMPARE(mirror->warningcolortime, qint64(7));
         QCOMPARE(mirror->ColorTime, QStringLiteral("Yellow"));
         QVERIFY(!panel->CheckBoxPreview()->Value());
-        QVERIFY(mirrorInPlace(panel));
+        QVERIFY(mirrorInPlace(*panel));
         // The next edit ticks Preview again.
         panel->PopupMenu1()->setListIndex(0);
         QVERIFY(panel->CheckBoxPreview()->Value());
-        QVERIFY(previewInPlace(panel));
+        QVERIFY(previewInPlace(*panel));
     }
 
     void applyRearmsTheAutoCheck_data()
@@ -402,12 +366,12 @@ private slots:
             panel->CheckBoxPreview()->setValue(false);
         QCOMPARE(panel->HasUnchecked, userUnticked);
         panel->UpdateSettings();
-        QVERIFY(mirrorInPlace(panel));
+        QVERIFY(mirrorInPlace(*panel));
         QVERIFY(!panel->CheckBoxPreview()->Value());
         QVERIFY(!panel->HasUnchecked);
         panel->TextAreaMessage()->setText(QStringLiteral("edit"));
         QVERIFY(panel->CheckBoxPreview()->Value());
-        QVERIFY(previewInPlace(panel));
+        QVERIFY(previewInPlace(*panel));
     }
 
     void untickedWarningBoxesKeepTheMirrorsThresholds()
@@ -460,7 +424,7 @@ private slots:
         panel->PopupMenu1()->setListIndex(3);
         TestSupport::clearMessages();
         panel->PushButtonApply()->Push();
-        QCOMPARE(TestSupport::messages().size(), 1);
+        QCOMPARE(TestSupport::takeMessages().size(), 1);
         QCOMPARE(panel->ColorTime, QStringLiteral("Red")); // steps before the end time ran
         QCOMPARE(panel->TimeStop, before);
         QVERIFY(panel->setting);
@@ -494,7 +458,7 @@ private slots:
         QVERIFY(TestSupport::messages().isEmpty());
         // The preview is still set up.
         QVERIFY(panel->ContainerPreview()->preview);
-        QVERIFY(mirrorInPlace(panel));
+        QVERIFY(mirrorInPlace(*panel));
     }
 
     void restoresStoredSettings()
@@ -555,7 +519,7 @@ private slots:
         // The opening ran the option handlers without ticking Preview, and the
         // preview took the restored display state.
         QVERIFY(!panel->CheckBoxPreview()->Value());
-        QVERIFY(mirrorInPlace(panel));
+        QVERIFY(mirrorInPlace(*panel));
         QCOMPARE(preview->ColorBackground, QStringLiteral("Maroon"));
         QCOMPARE(preview->Message, QStringLiteral("It's time"));
         // The format chooser's own handler does nothing while the panel opens:

@@ -1,16 +1,15 @@
 // The program on stage for a long time: huge messages, a clock that jumps,
 // a day of ticks, a Presenter window closed by mistake.
 #include "display/ColorNames.h"
+#include "display/ContainerView.h"
 #include "display/DisplayLayout.h"
-#include "producer/panelfixture.h"
-#include "settings/ApplicationIdentifier.h"
+#include "support/panelfixture.h"
 #include "support/pixels.h"
+#include "support/producertestcase.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
 
-#include <QDir>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QtTest>
 
 // GCC says it builds with AddressSanitizer one way, Clang another.
@@ -33,20 +32,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 using namespace PanelFixture;
 
 namespace {
-
-// The paints a change asked for happen at the next turn of the event loop.
-void paintNow()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-void tick(WindowProducer *window, qint64 msecs = 1000)
-{
-    TestSupport::advance(msecs);
-    window->TimerClock_Action(window->TimerClock());
-    paintNow();
-}
 
 // Heap bytes in use; the sanitizer's allocator keeps its own count. -1 where
 // the allocator gives no count.
@@ -80,26 +65,10 @@ bool showsBackground(WindowPresenter *presenter, QRgb colour)
 
 } // namespace
 
-class TestResilience : public QObject
+class TestResilience : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
-    void init()
-    {
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        TestSupport::clearMessages();
-        // Each case starts as a first run, without what an earlier one saved.
-        const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                   .filePath(applicationIdentifier());
-        QDir(folder).removeRecursively();
-    }
-    void cleanup()
-    {
-        closeWindows();
-        QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n')));
-    }
-
     void hugeMessages_data();
     void hugeMessages();
     void clockJumps_data();
@@ -145,8 +114,8 @@ void TestResilience::hugeMessages()
     QCOMPARE(panel->Message, typed);
     QCOMPARE(presenter->ContainerView1()->Message, typed);
 
-    tick(window);
-    tick(window);
+    tickAndPaint();
+    tickAndPaint();
     QCOMPARE(presenter->ContainerView1()->Message, typed);
     QVERIFY(showsBackground(presenter, QColor(Qt::black).rgb()));
 
@@ -180,10 +149,10 @@ void TestResilience::clockJumps()
     panel->PopupMenuEndMinute()->setListIndex(30);
     panel->RadioButtonCountdown(0)->setValue(true);
     panel->PushButtonApply()->Push();
-    tick(window);
+    tickAndPaint();
     QCOMPARE(panel->CountdownText, QStringLiteral("0:30"));
 
-    tick(window, jump * 1000);
+    tickAndPaint(jump * 1000);
     QCOMPARE(panel->CountdownText, countdown);
     QCOMPARE(panel->LabelCurrentTime1()->Text().trimmed(), currentTime);
     ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
@@ -192,7 +161,7 @@ void TestResilience::clockJumps()
     QVERIFY(showsBackground(WindowPresenter::Instance(), QColor(Qt::black).rgb()));
 
     // And on from there.
-    tick(window);
+    tickAndPaint();
     QCOMPARE(presented->TimeCurrent->SecondsFrom1970(), Date::Now()->SecondsFrom1970());
 }
 
@@ -212,10 +181,10 @@ void TestResilience::aDayOfTicksKeepsItsMemory()
 
     constexpr int hour = 3600;
     for (int i = 0; i < hour; ++i)
-        tick(window);
+        tickAndPaint();
     const qint64 before = heapInUse();
     for (int i = 0; i < 23 * hour; ++i) {
-        tick(window);
+        tickAndPaint();
         // The flash timer's own ticks, at their pace.
         if (i % 2 == 0)
             presenter->ContainerView1()->TimerFlashing_Action(presenter->ContainerView1()->TimerFlashing());
@@ -247,7 +216,7 @@ void TestResilience::closedPresenterComesBack()
     QTRY_VERIFY(!first || first->isClosed());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    tick(window);
+    tickAndPaint();
     WindowPresenter *back = WindowPresenter::Instance();
     QVERIFY(back->isVisible());
     QCOMPARE(back->ContainerView1()->ColorBackground, background);

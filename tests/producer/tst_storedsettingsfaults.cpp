@@ -4,9 +4,11 @@
 #include "display/ColorNames.h"
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
-#include "producer/panelfixture.h"
 #include "settings/ApplicationIdentifier.h"
 #include "settings/classPreferences.h"
+#include "support/panelfixture.h"
+#include "support/pixels.h"
+#include "support/producertestcase.h"
 #include "support/sqlfile.h"
 #include "support/testsupport.h"
 #include "windows/WindowPresenter.h"
@@ -15,12 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QtTest>
 
 #include <csignal>
 #include <limits>
+#include <utility>
 
 #if defined(Q_OS_UNIX)
 #include <sys/resource.h>
@@ -28,6 +30,9 @@
 
 using PanelFixture::closeWindows;
 using PanelFixture::openPanel;
+using PanelFixture::tick;
+using TestSupport::preferencesFile;
+using TestSupport::preferencesFolder;
 
 namespace {
 
@@ -40,16 +45,6 @@ QString dataLocation()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString folderPath()
-{
-    return QDir(dataLocation()).filePath(identifier);
-}
-
-QString filePath()
-{
-    return QDir(folderPath()).filePath(identifier + QStringLiteral(".preferences"));
-}
-
 QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
@@ -58,12 +53,12 @@ QByteArray bytesOf(const QString &path)
 
 QStringList folderEntries()
 {
-    return QDir(folderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(preferencesFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 Rows onFile(const QList<SqlFile::Statement> &statements)
 {
-    return SqlFile::run(filePath(), statements);
+    return SqlFile::run(preferencesFile(), statements);
 }
 
 const QString tableStatement =
@@ -75,7 +70,7 @@ const QStringList foreignRow{QStringLiteral("NOTE"), QStringLiteral("kept by ano
 // A preferences file as a later run finds it, with the given rows.
 bool seedFile(const QList<QPair<QString, QVariant>> &rows)
 {
-    if (!QDir().mkpath(folderPath()))
+    if (!QDir().mkpath(preferencesFolder()))
         return false;
     QList<QPair<QString, QVariantList>> statements{{tableStatement, {}}};
     for (const auto &[key, value] : rows)
@@ -112,21 +107,6 @@ QStringList &blockers()
 {
     static QStringList paths;
     return paths;
-}
-
-void removeStore()
-{
-    SqlFile::makeWritableAgain();
-    for (const QString &path : blockers())
-        SqlFile::remove(path);
-    blockers().clear();
-    SqlFile::remove(folderPath());
-}
-
-void tick()
-{
-    TestSupport::advance(1000);
-    WindowProducer::Instance()->TimerClock_Action(WindowProducer::Instance()->TimerClock());
 }
 
 QString yesNo(bool value)
@@ -261,18 +241,6 @@ QString choosersOutOfRange(ContainerProducer *panel)
     return bad.join(QLatin1Char(' '));
 }
 
-int pixelsOf(const QImage &image, const QColor &colour)
-{
-    const QRgb wanted = colour.rgb();
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            n += line[x] == wanted ? 1 : 0;
-    }
-    return n;
-}
-
 // The program goes on: a tick, Apply and another tick run without an
 // exception, Apply puts the choosers on the Presenter window, and that window
 // paints its background.
@@ -295,10 +263,10 @@ void checkStillWorks(ContainerProducer *panel)
     QCOMPARE(presented->TimeStop, panel->TimeStop);
 
     WindowPresenter *presenter = WindowPresenter::Instance();
-    const QImage image = presenter->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = Pixels::grab(presenter);
     QCOMPARE(image.size(), presenter->size());
     const QColor background = ColorNames::colorOf(presented->ColorBackground, ColorNames::fallbackBackground);
-    QVERIFY2(pixelsOf(image, background) > image.width() * image.height() / 2,
+    QVERIFY2(Pixels::count(image, image.rect(), background.rgb()) > image.width() * image.height() / 2,
              qPrintable(background.name() + QStringLiteral(" does not fill the window")));
 }
 
@@ -315,7 +283,7 @@ const QString noFile = QStringLiteral("the file does not exist");
 
 QString notSaved(const QString &reason)
 {
-    return QStringLiteral("The settings were not saved in %1: %2").arg(filePath(), reason);
+    return QStringLiteral("The settings were not saved in %1: %2").arg(preferencesFile(), reason);
 }
 
 enum class Broken { TextFile, ShortTextFile, HeaderStart };
@@ -360,23 +328,15 @@ Q_DECLARE_METATYPE(Lock)
 Q_DECLARE_METATYPE(Blocked)
 Q_DECLARE_METATYPE(Unsaved)
 
-class TestStoredSettingsFaults : public QObject
+class TestStoredSettingsFaults : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::init(); }
-    void init()
-    {
-        TestSupport::clearMessages();
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        removeStore();
-    }
     void cleanup()
     {
-        closeWindows();
-        removeStore();
-        // Every store has given back its connection.
-        QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+        ProducerTestCase::cleanup();
+        for (const QString &path : std::exchange(blockers(), QStringList()))
+            SqlFile::remove(path);
     }
 
     void unreadableFileIsLeftAsItIs_data();
@@ -409,31 +369,30 @@ void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs()
     QFETCH(Broken, broken);
     QFETCH(QString, databaseText);
 
-    QVERIFY(QDir().mkpath(folderPath()));
+    QVERIFY(QDir().mkpath(preferencesFolder()));
     switch (broken) {
     case Broken::TextFile:
-        QVERIFY(writeFile(filePath(), QByteArray("Running order: keynote, panel, close.\n").repeated(60)));
+        QVERIFY(writeFile(preferencesFile(), QByteArray("Running order: keynote, panel, close.\n").repeated(60)));
         break;
     case Broken::ShortTextFile:
-        QVERIFY(writeFile(filePath(), "notes\n"));
+        QVERIFY(writeFile(preferencesFile(), "notes\n"));
         break;
     case Broken::HeaderStart:
-        QVERIFY(writeFile(filePath(), "SQLite format 3"));
+        QVERIFY(writeFile(preferencesFile(), "SQLite format 3"));
         break;
     }
-    const QByteArray before = bytesOf(filePath());
+    const QByteArray before = bytesOf(preferencesFile());
 
     ContainerProducer *panel = openPanel();
     // One box for each of the twelve keys' hasKey; nothing is read after it.
-    QCOMPARE(TestSupport::messages(), times(12, databaseText));
+    QCOMPARE(TestSupport::takeMessages(), times(12, databaseText));
     QCOMPARE(panel->PopupMenu1()->Text(), QStringLiteral("Blue"));
     QCOMPARE(panel->PopupMenuDisplayFormat()->ListIndex(), 0);
     QCOMPARE(panel->PopupMenuWarningColorTime()->ListIndex(), 4);
     QCOMPARE(panel->TextAreaMessage()->Text(), QStringLiteral("Your Message Goes Here"));
     QVERIFY(panel->ContainerPreview()->preview); // the Open event ran to its end
-    QCOMPARE(bytesOf(filePath()), before);
+    QCOMPARE(bytesOf(preferencesFile()), before);
 
-    TestSupport::clearMessages();
     panel->PopupMenu1()->setListIndex(3);
     checkStillWorks(panel);
     if (QTest::currentTestFailed())
@@ -442,8 +401,8 @@ void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs()
 
     // Save: one box per key again, and the file is not replaced or repaired.
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
-    QCOMPARE(TestSupport::messages(), times(12, databaseText));
-    QCOMPARE(bytesOf(filePath()), before);
+    QCOMPARE(TestSupport::takeMessages(), times(12, databaseText));
+    QCOMPARE(bytesOf(preferencesFile()), before);
     QCOMPARE(folderEntries(), QStringList{identifier + QStringLiteral(".preferences")});
 }
 
@@ -461,13 +420,13 @@ void TestStoredSettingsFaults::databaseWithoutTheTableGainsIt()
 {
     QFETCH(bool, otherTable);
 
-    QVERIFY(QDir().mkpath(folderPath()));
+    QVERIFY(QDir().mkpath(preferencesFolder()));
     if (otherTable) {
         QCOMPARE(onFile({{QStringLiteral("CREATE TABLE notes(line)"), {}},
                          {QStringLiteral("INSERT INTO notes VALUES (?)"), {QStringLiteral("keep me")}}}),
                  Rows());
     } else {
-        QVERIFY(writeFile(filePath(), QByteArray()));
+        QVERIFY(writeFile(preferencesFile(), QByteArray()));
     }
 
     ContainerProducer *panel = openPanel();
@@ -492,11 +451,11 @@ void TestStoredSettingsFaults::databaseWithoutTheTableGainsIt()
     QCOMPARE(storedRows().size(), 12);
 
     // The next start finds the table and changes nothing.
-    const QByteArray saved = bytesOf(filePath());
+    const QByteArray saved = bytesOf(preferencesFile());
     closeWindows();
     panel = openPanel();
     QCOMPARE(panel->PopupMenu2()->Text(), QStringLiteral("Maroon"));
-    QCOMPARE(bytesOf(filePath()), saved);
+    QCOMPARE(bytesOf(preferencesFile()), saved);
     QCOMPARE(TestSupport::messages(), QStringList());
 }
 
@@ -518,12 +477,12 @@ void TestStoredSettingsFaults::readOnlyFileRestoresAndSaveWritesNothing()
         rows.append({setting.key.toUpper(), setting.good});
     QVERIFY(seedFile(rows));
     if (lock == Lock::PermissionBits) {
-        if (!SqlFile::makeUnwritable(filePath()))
+        if (!SqlFile::makeUnwritable(preferencesFile()))
             QSKIP("This user can write to a file with read-only permissions, and the file can't be made immutable");
     } else {
-        QVERIFY(markFormatReadOnly(filePath()));
+        QVERIFY(markFormatReadOnly(preferencesFile()));
     }
-    const QByteArray before = bytesOf(filePath());
+    const QByteArray before = bytesOf(preferencesFile());
 
     ContainerProducer *panel = openPanel();
     QCOMPARE(TestSupport::messages(), QStringList());
@@ -546,12 +505,11 @@ void TestStoredSettingsFaults::readOnlyFileRestoresAndSaveWritesNothing()
     // The one insert shows the database's text; the updates fail without a
     // word, so Save says that the settings were not saved.
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
-    QCOMPARE(TestSupport::messages(), (QStringList{readOnly, notSaved(readOnly)}));
-    QCOMPARE(bytesOf(filePath()), before);
+    QCOMPARE(TestSupport::takeMessages(), (QStringList{readOnly, notSaved(readOnly)}));
+    QCOMPARE(bytesOf(preferencesFile()), before);
     QCOMPARE(folderEntries(), QStringList{identifier + QStringLiteral(".preferences")});
 
     // Still running, still reading.
-    TestSupport::clearMessages();
     QVERIFY_THROWS_NO_EXCEPTION(tick());
     QVERIFY(panel->Preferences->hasKey(QStringLiteral("message")));
     QCOMPARE(panel->Preferences->getStringValue(QStringLiteral("message"), QString()),
@@ -588,10 +546,10 @@ void TestStoredSettingsFaults::unreachableFileSavesNothing()
         blocker = dataLocation();
         break;
     case Blocked::ApplicationFolder:
-        blocker = folderPath();
+        blocker = preferencesFolder();
         break;
     case Blocked::PreferencesFile:
-        blocker = filePath();
+        blocker = preferencesFile();
         break;
     }
     // Folders under the test's own home folder.
@@ -609,12 +567,11 @@ void TestStoredSettingsFaults::unreachableFileSavesNothing()
     blockers() << kept << blocker;
 
     ContainerProducer *panel = openPanel();
-    QCOMPARE(TestSupport::messages(), QStringList{startMessage});
+    QCOMPARE(TestSupport::takeMessages(), QStringList{startMessage});
     QVERIFY(panel->Preferences);
     QCOMPARE(panel->PopupMenu1()->Text(), QStringLiteral("Blue"));
     QVERIFY(panel->ContainerPreview()->preview);
 
-    TestSupport::clearMessages();
     panel->PopupMenu2()->setListIndex(11);
     checkStillWorks(panel);
     if (QTest::currentTestFailed())
@@ -623,13 +580,12 @@ void TestStoredSettingsFaults::unreachableFileSavesNothing()
     // each Save says that it wrote nothing.
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
-    QCOMPARE(TestSupport::messages(), times(2, notSaved(reason)));
-    TestSupport::clearMessages();
+    QCOMPARE(TestSupport::takeMessages(), times(2, notSaved(reason)));
     QVERIFY(!panel->Preferences->hasKey(QStringLiteral("colorbackground")));
     QCOMPARE(TestSupport::messages(), QStringList());
     QCOMPARE(bytesOf(kept), content);
     QVERIFY(QFileInfo(blocker).isDir() == (blocked == Blocked::PreferencesFile));
-    QVERIFY(!QFileInfo(filePath()).isFile());
+    QVERIFY(!QFileInfo(preferencesFile()).isFile());
 }
 
 void TestStoredSettingsFaults::badStoredValueLeavesAUsablePanel_data()
@@ -785,17 +741,17 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()
             rows.append({setting.key.toUpper(), setting.good});
         QVERIFY(seedFile(rows));
     }
-    if (unsaved == Unsaved::ReadOnlyFile && !SqlFile::makeUnwritable(filePath()))
+    if (unsaved == Unsaved::ReadOnlyFile && !SqlFile::makeUnwritable(preferencesFile()))
         QSKIP("This user can write to a read-only file, and the file can't be made immutable");
-    if (unsaved == Unsaved::ReadOnlyFolder && !SqlFile::makeUnwritable(folderPath()))
+    if (unsaved == Unsaved::ReadOnlyFolder && !SqlFile::makeUnwritable(preferencesFolder()))
         QSKIP("This user can write to a read-only folder, and the folder can't be made immutable");
-    const QByteArray before = bytesOf(filePath());
+    const QByteArray before = bytesOf(preferencesFile());
     const QStringList entries = folderEntries();
 
     ContainerProducer *panel = openPanel();
-    QCOMPARE(TestSupport::messages(), openingMessages);
+    QCOMPARE(TestSupport::takeMessages(), openingMessages);
     if (unsaved == Unsaved::FileDeleted)
-        QVERIFY(QFile::remove(filePath()));
+        QVERIFY(QFile::remove(preferencesFile()));
     // Settings Save would write differently from what the file holds.
     panel->PopupMenu1()->setListIndex(3);
     panel->TextAreaMessage()->setText(QStringLiteral("Not kept"));
@@ -815,8 +771,8 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()
         QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
     }
     // One message, whatever number of keys failed.
-    QCOMPARE(TestSupport::messages(), QStringList{notSaved(reason)});
-    QCOMPARE(bytesOf(filePath()), unsaved == Unsaved::FileDeleted ? QByteArray() : before);
+    QCOMPARE(TestSupport::takeMessages(), QStringList{notSaved(reason)});
+    QCOMPARE(bytesOf(preferencesFile()), unsaved == Unsaved::FileDeleted ? QByteArray() : before);
     QCOMPARE(folderEntries(), unsaved == Unsaved::FileDeleted ? QStringList() : entries);
 }
 

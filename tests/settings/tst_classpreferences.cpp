@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -28,18 +27,12 @@ using SqlFile::Rows;
 
 QString folderPath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(identifier);
+    return TestSupport::preferencesFolder(identifier);
 }
 
 QString filePath()
 {
-    return QDir(folderPath()).filePath(identifier + QStringLiteral(".preferences"));
-}
-
-void removeFolder()
-{
-    SqlFile::makeWritableAgain();
-    SqlFile::remove(folderPath());
+    return TestSupport::preferencesFile(identifier);
 }
 
 Rows onFile(const QStringList &statements)
@@ -202,7 +195,7 @@ void TestClassPreferences::initTestCase()
 
 void TestClassPreferences::init()
 {
-    removeFolder();
+    TestSupport::removeStore(identifier);
     QVERIFY(!QFileInfo::exists(folderPath()));
     TestSupport::clearMessages();
 }
@@ -211,7 +204,7 @@ void TestClassPreferences::cleanup()
 {
     // Every store has given back its connection.
     QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
-    removeFolder();
+    TestSupport::removeStore(identifier);
 }
 
 void TestClassPreferences::firstRunMakesFolderFileAndTable()

@@ -19,6 +19,17 @@ inline QImage grab(ContainerView &view)
     return grab(view.CanvasTime());
 }
 
+// A display's two areas on its canvas, in whole pixels.
+inline QRect timeArea(const ContainerView &view)
+{
+    return QRect(0, 0, int(view.TimeWidth), int(view.TimeHeight));
+}
+
+inline QRect messageArea(const ContainerView &view)
+{
+    return QRect(0, int(view.TimeHeight), int(view.TimeWidth), int(view.MessageHeight));
+}
+
 // Pixels of exactly this colour (opaque) inside the rectangle.
 inline int count(const QImage &image, const QRect &area, QRgb colour)
 {

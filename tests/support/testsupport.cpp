@@ -1,13 +1,16 @@
 #include "support/testsupport.h"
 
+#include "support/sqlfile.h"
 #include "toolkit/clock.h"
 #include "toolkit/msgbox.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <ctime>
+#include <utility>
 
 namespace TestSupport {
 
@@ -20,6 +23,27 @@ QStringList &messages()
 void clearMessages()
 {
     messages().clear();
+}
+
+QStringList takeMessages()
+{
+    return std::exchange(messages(), QStringList());
+}
+
+QString preferencesFolder(const QString &identifier)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(identifier);
+}
+
+QString preferencesFile(const QString &identifier)
+{
+    return QDir(preferencesFolder(identifier)).filePath(identifier + QStringLiteral(".preferences"));
+}
+
+void removeStore(const QString &identifier)
+{
+    SqlFile::makeWritableAgain();
+    SqlFile::remove(preferencesFolder(identifier));
 }
 
 void init()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ApplicationIdentifier.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -12,9 +14,21 @@ namespace TestSupport {
 // of its own, so the settings store starts empty.
 void init();
 
-// Texts that MsgBox was given since the last clearMessages().
+// Texts that MsgBox was given since the last clearMessages() or
+// takeMessages().
 QStringList &messages();
 void clearMessages();
+// The texts given so far, read once: the list is empty afterwards, so that
+// a test's clean-up can demand that nothing was left unread.
+QStringList takeMessages();
+
+// Where a settings store of this identifier keeps its folder and its file,
+// in Qt's test folders.
+QString preferencesFolder(const QString &identifier = applicationIdentifier());
+QString preferencesFile(const QString &identifier = applicationIdentifier());
+// Removes the store's folder with all it holds, after giving write access
+// back to whatever a test made unwritable.
+void removeStore(const QString &identifier = applicationIdentifier());
 
 // Sets the clock to the given local date and time.
 void setNow(const QDateTime &now);

@@ -1,5 +1,6 @@
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
+#include "support/panelfixture.h"
 #include "support/pixels.h"
 #include "support/testsupport.h"
 #include "toolkit/screen.h"
@@ -15,16 +16,6 @@ namespace {
 ContainerView *mirror()
 {
     return WindowProducer::Instance()->ContainerProducer1()->ContainerView1();
-}
-
-int openProducers()
-{
-    int n = 0;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *w = qobject_cast<WindowProducer *>(top); w && !w->isClosed())
-            ++n;
-    }
-    return n;
 }
 
 void removeProducers()
@@ -287,14 +278,14 @@ void TestWindowPresenter::sizeEventsReachProducer()
     QFETCH(int, event);
     WindowPresenter *w = WindowPresenter::Instance();
     removeProducers();
-    QCOMPARE(openProducers(), 0);
+    QCOMPARE(PanelFixture::openWindows<WindowProducer>().size(), 0);
     if (event == 0)
         w->Event_Maximize();
     else if (event == 1)
         w->Event_Resizing();
     else
         w->Event_Resized();
-    QCOMPARE(openProducers(), 1);
+    QCOMPARE(PanelFixture::openWindows<WindowProducer>().size(), 1);
 }
 
 QTEST_MAIN(TestWindowPresenter)

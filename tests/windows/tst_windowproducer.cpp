@@ -1,6 +1,8 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "producer/panelfixture.h"
+#include "display/ContainerView.h"
+#include "support/panelfixture.h"
+#include "support/producertestcase.h"
 #include "toolkit/menu.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
@@ -18,18 +20,6 @@ QString digits(double value)
     return QString::number(value, 'g', 17);
 }
 
-// Presenter windows open now, found without the accessor, which would open
-// one.
-QList<WindowPresenter *> openPresenters()
-{
-    QList<WindowPresenter *> open;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *presenter = qobject_cast<WindowPresenter *>(top); presenter && !presenter->isClosed())
-            open << presenter;
-    }
-    return open;
-}
-
 void resizePresenter(int width, int height)
 {
     WindowPresenter *presenter = WindowPresenter::Instance();
@@ -40,27 +30,17 @@ void resizePresenter(int width, int height)
 
 } // namespace
 
-class TestWindowProducer : public QObject
+class TestWindowProducer : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
-        TestSupport::init();
+        ProducerTestCase::initTestCase();
         // As start-up does: the window takes its menu bar from the
         // application object.
         m_app.setMenuBar(MainMenuBar::Instance());
         m_app.Register();
-    }
-    void init()
-    {
-        TestSupport::setNow(2026, 12, 12, 10, 0, 0);
-        TestSupport::clearMessages();
-    }
-    void cleanup()
-    {
-        closeWindows();
-        QVERIFY2(TestSupport::messages().isEmpty(), qPrintable(TestSupport::messages().join('\n')));
     }
 
     void opensWithItsDesign();
@@ -122,8 +102,7 @@ void TestWindowProducer::tickSharesOneDateAndUpdatesPresenter()
 {
     WindowProducer *window = stoppedProducer();
     ContainerProducer *panel = window->ContainerProducer1();
-    TestSupport::advance(1000);
-    window->TimerClock_Action(window->TimerClock());
+    tick();
 
     const DatePtr first = window->TimeCurrent;
     QCOMPARE(first->dateTime(), QDateTime(QDate(2026, 12, 12), QTime(10, 0, 1)));
@@ -143,8 +122,7 @@ void TestWindowProducer::tickSharesOneDateAndUpdatesPresenter()
     QCOMPARE(shown->CountdownText, QStringLiteral("0:44"));
     QCOMPARE(shown->ColorTime, mirror->ColorTime);
 
-    TestSupport::advance(1000);
-    window->TimerClock_Action(window->TimerClock());
+    tick();
     QVERIFY(window->TimeCurrent != first);
     QCOMPARE(panel->TimeCurrent, window->TimeCurrent);
     QCOMPARE(WindowPresenter::Instance()->ContainerView1()->TimeCurrent, window->TimeCurrent);
@@ -294,10 +272,10 @@ void TestWindowProducer::updateRatioOpensAMissingPresenter()
     resizePresenter(400, 800);
     WindowPresenter::Instance()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(openPresenters().size(), 0);
+    QCOMPARE(openWindows<WindowPresenter>().size(), 0);
 
     window->UpdateRatio();
-    const QList<WindowPresenter *> open = openPresenters();
+    const QList<WindowPresenter *> open = openWindows<WindowPresenter>();
     QCOMPARE(open.size(), 1);
     // Fitted to the new window, not to the one that was closed.
     const WindowPresenter *presenter = open.first();

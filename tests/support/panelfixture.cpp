@@ -1,0 +1,84 @@
+#include "support/panelfixture.h"
+
+#include "display/ContainerView.h"
+#include "support/testsupport.h"
+#include "toolkit/clock.h"
+
+namespace PanelFixture {
+
+DatePtr today(int hour, int minute, int second, int msec)
+{
+    return Date::fromDateTime(QDateTime(Clock::now().date(), QTime(hour, minute, second, msec)));
+}
+
+DatePtr later(const DatePtr &date, qint64 msecs)
+{
+    return Date::fromDateTime(date->dateTime().addMSecs(msecs));
+}
+
+std::unique_ptr<ContainerProducer> openedPanel()
+{
+    auto panel = std::make_unique<ContainerProducer>();
+    panel->raiseOpen();
+    panel->TimeCurrent = Date::Now();
+    return panel;
+}
+
+std::unique_ptr<ContainerProducer> refreshedPanel()
+{
+    auto panel = openedPanel();
+    panel->TimeRefresh();
+    return panel;
+}
+
+ContainerProducer *openPanel()
+{
+    return WindowProducer::Instance()->ContainerProducer1();
+}
+
+WindowProducer *stoppedProducer()
+{
+    WindowProducer *window = WindowProducer::Instance();
+    window->TimerClock()->setMode(Timer::ModeOff);
+    return window;
+}
+
+void tick(qint64 msecs)
+{
+    TestSupport::advance(msecs);
+    WindowProducer *window = WindowProducer::Instance();
+    window->TimerClock_Action(window->TimerClock());
+}
+
+void paintNow()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void tickAndPaint(qint64 msecs)
+{
+    tick(msecs);
+    paintNow();
+}
+
+void closeWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool mirrorInPlace(const ContainerProducer &panel)
+{
+    return panel.ContainerView1()->pos() == QPoint(308, 20) &&
+           panel.ContainerPreview()->pos() == QPoint(-10000, -10000);
+}
+
+bool previewInPlace(const ContainerProducer &panel)
+{
+    return panel.ContainerPreview()->pos() == QPoint(308, 20) &&
+           panel.ContainerView1()->pos() == QPoint(-10000, -10000);
+}
+
+} // namespace PanelFixture
