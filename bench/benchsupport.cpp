@@ -1,5 +1,9 @@
 #include "benchsupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -67,6 +71,24 @@ int cannotMeasure(const QString &why)
 {
     std::fprintf(stderr, "cannot measure: %s\n", qPrintable(why));
     return 2;
+}
+
+bool settle(const std::function<bool()> &condition)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+bool PaintWitness::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        painted.insert(watched);
+    return false;
 }
 
 } // namespace BenchSupport

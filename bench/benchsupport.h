@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // What the benchmarks share: their clocks, the median, and the one line per
@@ -34,5 +37,18 @@ bool report(const Figure &figure);
 // Says what went wrong on standard error; the exit code of a benchmark
 // that could not measure.
 int cannotMeasure(const QString &why);
+
+// Turns the event loop until the condition holds or five seconds pass.
+bool settle(const std::function<bool()> &condition);
+
+// Notes which widgets Qt really paints, for the events it filters.
+class PaintWitness : public QObject
+{
+public:
+    QSet<QObject *> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 } // namespace BenchSupport

@@ -47,33 +47,6 @@ QString message(qsizetype characters, QChar last)
     return text + last;
 }
 
-// Turns the event loop until the condition holds or five seconds pass.
-bool settle(const std::function<bool()> &condition)
-{
-    const QDeadlineTimer deadline(5000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
-// Notes which canvases Qt really paints.
-class PaintWitness : public QObject
-{
-public:
-    QSet<QObject *> painted;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.insert(watched);
-        return false;
-    }
-};
-
 class Bench
 {
 public:

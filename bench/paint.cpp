@@ -78,13 +78,7 @@ int main(int argc, char *argv[])
             return cannotMeasure(QStringLiteral("the message no longer wraps to three lines"));
 
         // The reference is only a yardstick if it draws the very same pixels.
-        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
-        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-        painted.fill(Qt::transparent);
-        drawn.fill(Qt::transparent);
-        paintDisplay(view, painted);
-        paintReference(reference, drawn);
-        if (painted != drawn)
+        if (!sameDrawing(view, reference, size))
             return cannotMeasure(QStringLiteral("the paint and the reference draw different pixels"));
 
         // In turn, so that both see the same machine load.

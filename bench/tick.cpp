@@ -29,33 +29,6 @@ constexpr int emojiCharacters = 3000;
 constexpr double targetRatio = 1.5;
 const QSize presenterSize(1920, 1080);
 
-// Turns the event loop until the condition holds or five seconds pass.
-bool settle(const std::function<bool()> &condition)
-{
-    const QDeadlineTimer deadline(5000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
-// Notes which canvases Qt really paints.
-class PaintWitness : public QObject
-{
-public:
-    QSet<QObject *> painted;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.insert(watched);
-        return false;
-    }
-};
-
 // Whether a tick reaches the screens.
 bool paintsBoth(WindowProducer *producer)
 {
