@@ -1,4 +1,5 @@
 #include "display/ContainerView.h"
+#include "support/countdowncases.h"
 #include "support/panelfixture.h"
 #include "support/producertestcase.h"
 #include "support/testsupport.h"
@@ -69,19 +70,7 @@ private slots:
 // same, with a final blank after the words of formats 1 and 2.
 void TestCountdownEngine::refreshRendersWholeSecondsInEachFormat_data()
 {
-    QTest::addColumn<qint64>("seconds");
-    QTest::addColumn<QStringList>("texts");
-    QTest::newRow("0") << qint64(0) << QStringList{"0:00", "0 Min", "0 Minute", "0:00:00"};
-    QTest::newRow("59") << qint64(59) << QStringList{"0:01", "1 Min", "1 Minute", "0:00:59"};
-    QTest::newRow("60") << qint64(60) << QStringList{"0:01", "1 Min", "1 Minute", "0:01:00"};
-    QTest::newRow("61") << qint64(61) << QStringList{"0:02", "2 Min", "2 Minutes", "0:01:01"};
-    QTest::newRow("59 min 1 s carries") << qint64(59 * 60 + 1)
-                                        << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "0:59:01"};
-    QTest::newRow("1 h 59 min 59 s carries")
-        << qint64(2 * 3600 - 1) << QStringList{"2:00", "2 Hr 0 Min", "2 Hours 0 Minute", "1:59:59"};
-    QTest::newRow("1 h") << qint64(3600) << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "1:00:00"};
-    QTest::newRow("2 h 30 s") << qint64(7230) << QStringList{"2:01", "2 Hr 1 Min", "2 Hours 1 Minute", "2:00:30"};
-    QTest::newRow("25 h") << qint64(25 * 3600) << QStringList{"25:00", "25 Hr 0 Min", "25 Hours 0 Minute", "25:00:00"};
+    CountdownCases::addWholeSecondsRows();
 }
 
 void TestCountdownEngine::refreshRendersWholeSecondsInEachFormat()
@@ -227,18 +216,7 @@ void TestCountdownEngine::refreshHandsOneDateToBothDisplays()
 // read-out that the format chooser writes in each format.
 void TestCountdownEngine::formatChooserRendersTimeAhead_data()
 {
-    QTest::addColumn<qint64>("aheadMsecs");
-    QTest::addColumn<QStringList>("texts");
-    QTest::newRow("10 h") << qint64(36000000) << QStringList{"10:01", "10 Hr 1 Min", "10 Hours 1 Minute", "10:00:01"};
-    QTest::newRow("1 h 5 min 30.2 s") << qint64(3930200)
-                                      << QStringList{"1:06", "1 Hr 6 Min", "1 Hour 6 Minutes", "1:05:31"};
-    QTest::newRow("59 min 59.5 s") << qint64(3599500)
-                                   << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "1:00:00"};
-    QTest::newRow("59 min 0.5 s carries")
-        << qint64(3540500) << QStringList{"1:00", "1 Hr 0 Min", "1 Hour 0 Minute", "0:59:01"};
-    QTest::newRow("1 min 59.5 s") << qint64(119500) << QStringList{"0:02", "2 Min", "2 Minutes", "0:02:00"};
-    QTest::newRow("59.5 s") << qint64(59500) << QStringList{"0:01", "1 Min", "1 Minute", "0:01:00"};
-    QTest::newRow("same instant") << qint64(0) << QStringList{"0:01", "1 Min", "1 Minute", "0:00:01"};
+    CountdownCases::addFormatChooserAheadRows();
 }
 
 void TestCountdownEngine::formatChooserRendersTimeAhead()
@@ -281,21 +259,7 @@ void TestCountdownEngine::formatChooserKeepsReadOutOncePassed()
 // end-time choosers' own read-out in formats 0 to 3.
 void TestCountdownEngine::endTimeChooserRendersTimeAhead_data()
 {
-    QTest::addColumn<qint64>("aheadMsecs");
-    QTest::addColumn<qint64>("seconds");
-    QTest::addColumn<QStringList>("texts");
-    QTest::newRow("10 h") << qint64(36000000) << qint64(36001)
-                          << QStringList{"10:01", "10 Hours 1 Minute ", "10:00:01", "10:00:01"};
-    QTest::newRow("1 h 5 min 30.2 s") << qint64(3930200) << qint64(3931)
-                                      << QStringList{"1:06", "1 Hour 6 Minutes ", "1:05:31", "1:05:31"};
-    QTest::newRow("59 min 59.5 s") << qint64(3599500) << qint64(3600)
-                                   << QStringList{"1:00", "1 Hour 0 Minute ", "1:00:00", "1:00:00"};
-    QTest::newRow("59 min 0.5 s carries")
-        << qint64(3540500) << qint64(3541) << QStringList{"1:00", "1 Hour 0 Minute ", "0:59:01", "0:59:01"};
-    QTest::newRow("9 min 59.6 s") << qint64(599600) << qint64(600)
-                                  << QStringList{"0:10", "10 Minutes ", "0:10:00", "0:10:00"};
-    QTest::newRow("59.5 s") << qint64(59500) << qint64(60) << QStringList{"0:01", "1 Minute ", "0:01:00", "0:01:00"};
-    QTest::newRow("same instant") << qint64(0) << qint64(1) << QStringList{"0:01", "1 Minute ", "0:00:01", "0:00:01"};
+    CountdownCases::addEndTimeChooserAheadRows();
 }
 
 void TestCountdownEngine::endTimeChooserRendersTimeAhead()
