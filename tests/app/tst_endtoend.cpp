@@ -64,10 +64,14 @@ void TestEndToEnd::initTestCase()
     QVERIFY2(!qEnvironmentVariableIsEmpty("TAVOLIN_BINARY"), "TAVOLIN_BINARY names the program");
 
     // Xvfb picks a free display and writes its number to the given descriptor.
+    // Without -noreset it resets whenever its last client leaves, as each
+    // xdotool call does while the program starts, and a program connecting
+    // during a reset is turned away.
     m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb.start(QStringLiteral("Xvfb"),
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                  QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                  QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-noreset")});
     QVERIFY(m_xvfb.waitForStarted(5000));
     QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 10000);
     m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine()).trimmed();
