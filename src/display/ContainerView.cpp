@@ -241,14 +241,18 @@ void ContainerView::applyHostDesign(const QString &colorBackground)
     Message = QStringLiteral("Your Message Goes Here");
 }
 
-void ContainerView::fitAreasToSize()
+void ContainerView::placeAreas(const DisplayAreas &areas)
 {
-    const DisplayAreas areas = DisplayAreas::filling(Width(), Height());
     TimeHeight = areas.timeHeight;
     MessageHeight = areas.messageHeight;
     TimeWidth = areas.timeWidth;
     Canvas *canvas = CanvasTime();
     canvas->setTop(areas.canvasTop);
     canvas->setLeft(areas.canvasLeft);
-    canvas->Refresh(true);
+}
+
+void ContainerView::fitAreasToSize()
+{
+    placeAreas(DisplayAreas::filling(Width(), Height()));
+    CanvasTime()->Refresh(true);
 }

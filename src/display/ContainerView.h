@@ -9,6 +9,7 @@
 #include <optional>
 
 class Graphics;
+struct DisplayAreas;
 
 // The display panel: a clock or countdown text in the upper half (the time
 // area) and a word-wrapped message in the lower half (the message area).
@@ -61,6 +62,9 @@ public:
     // The display values its hosts give an instance: no colour names yet
     // (so the fallbacks show), empty texts, zero areas and thresholds.
     void applyHostDesign(const QString &colorBackground);
+
+    // Takes the time and message areas and puts the canvas where they say.
+    void placeAreas(const DisplayAreas &areas);
 
 private:
     // Both areas from the panel's own size, the canvas back at 0, 0.

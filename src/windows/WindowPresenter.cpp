@@ -77,14 +77,7 @@ void WindowPresenter::Event_Resizing()
 void WindowPresenter::Event_Resized()
 {
     // From the window's size: the panel follows it by its locks.
-    const DisplayAreas areas = DisplayAreas::filling(Width(), Height());
-    ContainerView *view = ContainerView1();
-    view->TimeHeight = areas.timeHeight;
-    view->MessageHeight = areas.messageHeight;
-    view->TimeWidth = areas.timeWidth;
-    Canvas *canvas = view->CanvasTime();
-    canvas->setTop(areas.canvasTop);
-    canvas->setLeft(areas.canvasLeft);
+    ContainerView1()->placeAreas(DisplayAreas::filling(Width(), Height()));
     WindowProducer::Instance()->UpdateRatio();
 }
 

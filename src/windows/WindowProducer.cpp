@@ -181,27 +181,16 @@ void WindowProducer::Event_Resized()
 
 void WindowProducer::UpdateRatio()
 {
-    const auto place = [](ContainerView *view, const DisplayAreas &areas) {
-        view->TimeWidth = areas.timeWidth;
-        view->TimeHeight = areas.timeHeight;
-        view->MessageHeight = areas.messageHeight;
-        view->CanvasTime()->setTop(areas.canvasTop);
-        view->CanvasTime()->setLeft(areas.canvasLeft);
-    };
     // The mirror starts from filling itself before the Presenter window is
-    // looked up (and made, when none is open); then it takes the fitting.
+    // looked up (and made, when none is open); then it takes the fitting,
+    // and the preview with it.
     ContainerView *mirror = ContainerProducer1()->ContainerView1();
-    place(mirror, DisplayAreas::filling(mirror->Width(), mirror->Height()));
+    mirror->placeAreas(DisplayAreas::filling(mirror->Width(), mirror->Height()));
     const WindowPresenter *presenter = WindowPresenter::Instance();
-    place(mirror, DisplayAreas::fittedToPresenter(QSize(mirror->Width(), mirror->Height()),
-                                                  QSize(presenter->Width(), presenter->Height())));
-
-    ContainerView *preview = ContainerProducer1()->ContainerPreview();
-    preview->TimeWidth = mirror->TimeWidth;
-    preview->CanvasTime()->setLeft(mirror->CanvasTime()->Left());
-    preview->TimeHeight = mirror->TimeHeight;
-    preview->MessageHeight = mirror->MessageHeight;
-    preview->CanvasTime()->setTop(mirror->CanvasTime()->Top());
+    const DisplayAreas fitted = DisplayAreas::fittedToPresenter(QSize(mirror->Width(), mirror->Height()),
+                                                                QSize(presenter->Width(), presenter->Height()));
+    mirror->placeAreas(fitted);
+    ContainerProducer1()->ContainerPreview()->placeAreas(fitted);
 }
 
 void WindowProducer::closeEvent(QCloseEvent *event)
