@@ -1,7 +1,5 @@
 #include "benchsupport.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
 
 #include <algorithm>
@@ -71,17 +69,6 @@ int cannotMeasure(const QString &why)
 {
     std::fprintf(stderr, "cannot measure: %s\n", qPrintable(why));
     return 2;
-}
-
-bool settle(const std::function<bool()> &condition)
-{
-    const QDeadlineTimer deadline(5000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
 }
 
 bool PaintWitness::eventFilter(QObject *watched, QEvent *event)

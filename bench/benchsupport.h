@@ -4,7 +4,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 // What the benchmarks share: their clocks, the median, and the one line per
@@ -37,9 +36,6 @@ bool report(const Figure &figure);
 // Says what went wrong on standard error; the exit code of a benchmark
 // that could not measure.
 int cannotMeasure(const QString &why);
-
-// Turns the event loop until the condition holds or five seconds pass.
-bool settle(const std::function<bool()> &condition);
 
 // Notes which widgets Qt really paints, for the events it filters.
 class PaintWitness : public QObject

@@ -7,15 +7,10 @@
 #include "producer/ContainerProducer.h"
 #include "support/panelfixture.h"
 #include "support/testsupport.h"
-#include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QEvent>
-#include <QSet>
 #include <QtTest>
-#include <functional>
 
 using namespace BenchSupport;
 using PanelFixture::paintNow;
@@ -125,19 +120,10 @@ int main(int argc, char *argv[])
     TestSupport::init();
 
     Bench b;
-    b.producer = WindowProducer::Instance();
-    // Only the benchmark ticks.
-    b.producer->TimerClock()->setMode(Timer::ModeOff);
+    b.producer = PanelFixture::stoppedProducer();
     b.panel = b.producer->ContainerProducer1();
-    WindowPresenter *presenter = WindowPresenter::Instance();
-    presenter->setWidth(presenterSize.width());
-    presenter->setHeight(presenterSize.height());
-    b.presented = presenter->ContainerView1();
-    // The window refits its display once a resize has settled.
-    if (!settle([&] {
-            return b.presented->CanvasTime()->size() == presenterSize &&
-                   b.presented->TimeWidth == presenterSize.width();
-        }))
+    b.presented = PanelFixture::presenterAt(presenterSize);
+    if (!b.presented)
         return cannotMeasure(QStringLiteral("the Presenter window did not take 1920x1080"));
 
     bool met = true;

@@ -13,10 +13,6 @@
 #include "windows/WindowProducer.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QEvent>
-#include <QSet>
-#include <functional>
 
 using namespace BenchSupport;
 using namespace PaintReference;
@@ -72,17 +68,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     TestSupport::init();
 
-    WindowProducer *producer = WindowProducer::Instance();
-    // Only the benchmark ticks.
-    producer->TimerClock()->setMode(Timer::ModeOff);
-    WindowPresenter *presenter = WindowPresenter::Instance();
-    presenter->setWidth(presenterSize.width());
-    presenter->setHeight(presenterSize.height());
-    ContainerView *presented = presenter->ContainerView1();
-    // The window refits its display once a resize has settled.
-    if (!settle([&] {
-            return presented->CanvasTime()->size() == presenterSize && presented->TimeWidth == presenterSize.width();
-        }))
+    WindowProducer *producer = PanelFixture::stoppedProducer();
+    ContainerView *presented = PanelFixture::presenterAt(presenterSize);
+    if (!presented)
         return cannotMeasure(QStringLiteral("the Presenter window did not take 1920x1080"));
 
     ContainerProducer *panel = producer->ContainerProducer1();

@@ -113,10 +113,7 @@ void TestPresentedMessages::init()
     ProducerTestCase::init();
     m_producer = PanelFixture::stoppedProducer();
     m_panel = m_producer->ContainerProducer1();
-    WindowPresenter *presenter = WindowPresenter::Instance();
-    presenter->setWidth(960);
-    presenter->setHeight(540);
-    QTRY_COMPARE(presenter->ContainerView1()->TimeWidth, 960.0);
+    QVERIFY(PanelFixture::presenterAt(QSize(960, 540)));
 }
 
 void TestPresentedMessages::everyLineShowsApart_data()

@@ -3,6 +3,9 @@
 #include "display/ContainerView.h"
 #include "support/testsupport.h"
 #include "toolkit/clock.h"
+#include "windows/WindowPresenter.h"
+
+#include <QTest>
 
 namespace PanelFixture {
 
@@ -41,6 +44,18 @@ WindowProducer *stoppedProducer()
     WindowProducer *window = WindowProducer::Instance();
     window->TimerClock()->setMode(Timer::ModeOff);
     return window;
+}
+
+ContainerView *presenterAt(const QSize &size)
+{
+    WindowPresenter *presenter = WindowPresenter::Instance();
+    presenter->setWidth(size.width());
+    presenter->setHeight(size.height());
+    ContainerView *view = presenter->ContainerView1();
+    // The window fits its display once a resize has settled.
+    const bool fitted =
+        QTest::qWaitFor([&] { return view->CanvasTime()->size() == size && view->TimeWidth == double(size.width()); });
+    return fitted ? view : nullptr;
 }
 
 void tick(qint64 msecs)

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class ContainerView;
+
 // Helpers shared by the tests of the producer panel and the windows.
 namespace PanelFixture {
 
@@ -26,6 +28,9 @@ std::unique_ptr<ContainerProducer> refreshedPanel();
 ContainerProducer *openPanel();
 // The Producer window with its clock stopped, so that only the test ticks.
 WindowProducer *stoppedProducer();
+// The Presenter window at the given size once its display has been fitted
+// to it; null when it did not take the size.
+ContainerView *presenterAt(const QSize &size);
 // Moves the set clock on and runs the Producer window's clock tick, which
 // also ends the panel's opening guard.
 void tick(qint64 msecs = 1000);
