@@ -21,7 +21,7 @@ const qint64 otherCodes[] = {-1, 4, 7};
 
 } // namespace
 
-class TestCountdownRendering : public QObject
+class TestCountdownEngine : public QObject
 {
     Q_OBJECT
 private slots:
@@ -40,7 +40,7 @@ private slots:
     void timeOfDay();
 };
 
-void TestCountdownRendering::codesAreTheChoosersRows()
+void TestCountdownEngine::codesAreTheChoosersRows()
 {
     // Stored settings and the chooser's rows hold these numbers.
     QCOMPARE(qint64(FormatHoursMinutes), qint64(0));
@@ -52,12 +52,12 @@ void TestCountdownRendering::codesAreTheChoosersRows()
 // Whole seconds t and the live texts in the four formats; the refresh's
 // read-out shows the same with a final blank after the words. A minute
 // counted up to 60 carries into the hour.
-void TestCountdownRendering::wholeSeconds_data()
+void TestCountdownEngine::wholeSeconds_data()
 {
     CountdownCases::addWholeSecondsRows();
 }
 
-void TestCountdownRendering::wholeSeconds()
+void TestCountdownEngine::wholeSeconds()
 {
     QFETCH(qint64, seconds);
     QFETCH(QStringList, texts);
@@ -76,12 +76,12 @@ void TestCountdownRendering::wholeSeconds()
 // The pending end time ahead of the last tick: the seconds the choosers
 // count (one more than the difference, truncated) and the format chooser's
 // read-out, which takes the live words.
-void TestCountdownRendering::formatChooserTimeAhead_data()
+void TestCountdownEngine::formatChooserTimeAhead_data()
 {
     CountdownCases::addFormatChooserAheadRows();
 }
 
-void TestCountdownRendering::formatChooserTimeAhead()
+void TestCountdownEngine::formatChooserTimeAhead()
 {
     QFETCH(qint64, aheadMsecs);
     QFETCH(qint64, seconds);
@@ -99,12 +99,12 @@ void TestCountdownRendering::formatChooserTimeAhead()
 // The same, in the end-time choosers' own read-out: the long words with a
 // final blank for the short-words code, hours, minutes and seconds for the
 // long-words code.
-void TestCountdownRendering::endTimeChooserTimeAhead_data()
+void TestCountdownEngine::endTimeChooserTimeAhead_data()
 {
     CountdownCases::addEndTimeChooserAheadRows();
 }
 
-void TestCountdownRendering::endTimeChooserTimeAhead()
+void TestCountdownEngine::endTimeChooserTimeAhead()
 {
     QFETCH(qint64, aheadMsecs);
     QFETCH(qint64, seconds);
@@ -121,7 +121,7 @@ void TestCountdownRendering::endTimeChooserTimeAhead()
 // The refresh's countdown either side of the end time: whole seconds with
 // the fraction dropped, counting up in overtime, and the sign from the
 // exact instants.
-void TestCountdownRendering::overtimeSign_data()
+void TestCountdownEngine::overtimeSign_data()
 {
     QTest::addColumn<qint64>("pastMsecs"); // now after the end; negative: before
     QTest::addColumn<qint64>("code");
@@ -151,7 +151,7 @@ void TestCountdownRendering::overtimeSign_data()
                                        << "1 Minute ";
 }
 
-void TestCountdownRendering::overtimeSign()
+void TestCountdownEngine::overtimeSign()
 {
     QFETCH(qint64, pastMsecs);
     QFETCH(qint64, code);
@@ -171,7 +171,7 @@ void TestCountdownRendering::overtimeSign()
 // The producer's current-time read-out and the display's clock by code.
 // They differ only in the cut short time: the read-out keeps the blank
 // after a one-digit hour, the clock trims it.
-void TestCountdownRendering::timeOfDay_data()
+void TestCountdownEngine::timeOfDay_data()
 {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QLocale>("locale");
@@ -208,7 +208,7 @@ void TestCountdownRendering::timeOfDay_data()
                                    << "09:05";
 }
 
-void TestCountdownRendering::timeOfDay()
+void TestCountdownEngine::timeOfDay()
 {
     QFETCH(QTime, time);
     QFETCH(QLocale, locale);
@@ -222,5 +222,5 @@ void TestCountdownRendering::timeOfDay()
     QCOMPARE(clockText(date, code), clock);
 }
 
-QTEST_GUILESS_MAIN(TestCountdownRendering)
-#include "tst_countdownrendering.moc"
+QTEST_GUILESS_MAIN(TestCountdownEngine)
+#include "tst_countdownengine.moc"

@@ -32,7 +32,7 @@ void selectRow(PopupMenu *menu, int row)
 
 } // namespace
 
-class TestCountdownEngine : public ProducerTestCase
+class TestProducerCountdown : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
@@ -68,12 +68,12 @@ private slots:
 
 // Whole seconds and the live texts in formats 0 to 3. The read-out shows the
 // same, with a final blank after the words of formats 1 and 2.
-void TestCountdownEngine::refreshRendersWholeSecondsInEachFormat_data()
+void TestProducerCountdown::refreshRendersWholeSecondsInEachFormat_data()
 {
     CountdownCases::addWholeSecondsRows();
 }
 
-void TestCountdownEngine::refreshRendersWholeSecondsInEachFormat()
+void TestProducerCountdown::refreshRendersWholeSecondsInEachFormat()
 {
     QFETCH(qint64, seconds);
     QFETCH(QStringList, texts);
@@ -100,7 +100,7 @@ void TestCountdownEngine::refreshRendersWholeSecondsInEachFormat()
     }
 }
 
-void TestCountdownEngine::otherFormatCodesRenderLikeThree()
+void TestProducerCountdown::otherFormatCodesRenderLikeThree()
 {
     auto panel = openedPanel();
     panel->TimeCurrent = today(10, 0, 0);
@@ -115,7 +115,7 @@ void TestCountdownEngine::otherFormatCodesRenderLikeThree()
     QCOMPARE(panel->LabelCurrentTime1()->Text(), QStringLiteral("10:00:00 AM"));
 }
 
-void TestCountdownEngine::overtimeSign_data()
+void TestProducerCountdown::overtimeSign_data()
 {
     QTest::addColumn<qint64>("pastMsecs");
     QTest::addColumn<int>("code");
@@ -133,7 +133,7 @@ void TestCountdownEngine::overtimeSign_data()
                                              << "-1 Hr 0 Min ";
 }
 
-void TestCountdownEngine::overtimeSign()
+void TestProducerCountdown::overtimeSign()
 {
     QFETCH(qint64, pastMsecs);
     QFETCH(int, code);
@@ -152,7 +152,7 @@ void TestCountdownEngine::overtimeSign()
     QCOMPARE(panel->ContainerPreview()->CountdownText, readOut.trimmed());
 }
 
-void TestCountdownEngine::appliedAndPendingCountSeparately()
+void TestProducerCountdown::appliedAndPendingCountSeparately()
 {
     auto panel = openedPanel();
     panel->TimeCurrent = today(10, 0, 0);
@@ -170,7 +170,7 @@ void TestCountdownEngine::appliedAndPendingCountSeparately()
     QVERIFY(panel->ContainerPreview()->TimeStop != panel->tempTimeStop);
 }
 
-void TestCountdownEngine::currentTimeReadOut_data()
+void TestProducerCountdown::currentTimeReadOut_data()
 {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<int>("code");
@@ -186,7 +186,7 @@ void TestCountdownEngine::currentTimeReadOut_data()
         << QTime(15, 7, 5) << 0 << QLocale(QLocale::German, QLocale::Germany) << "15:07";
 }
 
-void TestCountdownEngine::currentTimeReadOut()
+void TestProducerCountdown::currentTimeReadOut()
 {
     QFETCH(QTime, time);
     QFETCH(int, code);
@@ -201,7 +201,7 @@ void TestCountdownEngine::currentTimeReadOut()
     QCOMPARE(panel->LabelCurrentTime1()->Text(), text);
 }
 
-void TestCountdownEngine::refreshHandsOneDateToBothDisplays()
+void TestProducerCountdown::refreshHandsOneDateToBothDisplays()
 {
     auto panel = openedPanel();
     panel->TimeRefresh();
@@ -214,12 +214,12 @@ void TestCountdownEngine::refreshHandsOneDateToBothDisplays()
 
 // Pending end time ahead of the last tick by the given time, and the
 // read-out that the format chooser writes in each format.
-void TestCountdownEngine::formatChooserRendersTimeAhead_data()
+void TestProducerCountdown::formatChooserRendersTimeAhead_data()
 {
     CountdownCases::addFormatChooserAheadRows();
 }
 
-void TestCountdownEngine::formatChooserRendersTimeAhead()
+void TestProducerCountdown::formatChooserRendersTimeAhead()
 {
     QFETCH(qint64, aheadMsecs);
     QFETCH(QStringList, texts);
@@ -242,7 +242,7 @@ void TestCountdownEngine::formatChooserRendersTimeAhead()
     }
 }
 
-void TestCountdownEngine::formatChooserKeepsReadOutOncePassed()
+void TestProducerCountdown::formatChooserKeepsReadOutOncePassed()
 {
     auto panel = refreshedPanel();
     panel->TimeCurrent = today(10, 0, 0);
@@ -257,12 +257,12 @@ void TestCountdownEngine::formatChooserKeepsReadOutOncePassed()
 
 // Pending end time ahead of the last tick by the given time, and the
 // end-time choosers' own read-out in formats 0 to 3.
-void TestCountdownEngine::endTimeChooserRendersTimeAhead_data()
+void TestProducerCountdown::endTimeChooserRendersTimeAhead_data()
 {
     CountdownCases::addEndTimeChooserAheadRows();
 }
 
-void TestCountdownEngine::endTimeChooserRendersTimeAhead()
+void TestProducerCountdown::endTimeChooserRendersTimeAhead()
 {
     QFETCH(qint64, aheadMsecs);
     QFETCH(qint64, seconds);
@@ -285,7 +285,7 @@ void TestCountdownEngine::endTimeChooserRendersTimeAhead()
     }
 }
 
-void TestCountdownEngine::choiceEarlierThanLastTick()
+void TestProducerCountdown::choiceEarlierThanLastTick()
 {
     auto panel = refreshedPanel(); // at 10:00, the end time 10:44
     QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("0:44"));
@@ -305,7 +305,7 @@ void TestCountdownEngine::choiceEarlierThanLastTick()
     QCOMPARE(panel->CountdownText, QStringLiteral("0:44"));
 }
 
-void TestCountdownEngine::endTimeFromPopups_data()
+void TestProducerCountdown::endTimeFromPopups_data()
 {
     QTest::addColumn<QString>("hour");
     QTest::addColumn<QString>("minute");
@@ -334,7 +334,7 @@ void TestCountdownEngine::endTimeFromPopups_data()
                              << "PM" << QTime(16, 30);
 }
 
-void TestCountdownEngine::endTimeFromPopups()
+void TestProducerCountdown::endTimeFromPopups()
 {
     QFETCH(QString, hour);
     QFETCH(QString, minute);
@@ -346,7 +346,7 @@ void TestCountdownEngine::endTimeFromPopups()
     QCOMPARE(panel->EndTimeFromPopups()->dateTime(), QDateTime(QDate(2026, 12, 12), time));
 }
 
-void TestCountdownEngine::endTimeIsOnTheClocksDay()
+void TestProducerCountdown::endTimeIsOnTheClocksDay()
 {
     auto panel = openedPanel();
     chooseEndTime(*panel, "9", "05", "AM");
@@ -354,7 +354,7 @@ void TestCountdownEngine::endTimeIsOnTheClocksDay()
     QCOMPARE(panel->EndTimeFromPopups()->dateTime(), QDateTime(QDate(2027, 3, 1), QTime(9, 5)));
 }
 
-void TestCountdownEngine::endTimeWithoutHourFailsAndChangesNothing()
+void TestProducerCountdown::endTimeWithoutHourFailsAndChangesNothing()
 {
     auto panel = refreshedPanel();
     panel->PopupMenuEndHour()->setListIndex(-1);
@@ -377,7 +377,7 @@ void TestCountdownEngine::endTimeWithoutHourFailsAndChangesNothing()
     QVERIFY(!panel->CheckBoxPreview()->Value());
 }
 
-void TestCountdownEngine::openingSetsDefaultEndTime_data()
+void TestProducerCountdown::openingSetsDefaultEndTime_data()
 {
     QTest::addColumn<QDateTime>("opened");
     QTest::addColumn<QDateTime>("end");
@@ -395,7 +395,7 @@ void TestCountdownEngine::openingSetsDefaultEndTime_data()
                                 << QStringList{"12", "44", "PM"};
 }
 
-void TestCountdownEngine::openingSetsDefaultEndTime()
+void TestProducerCountdown::openingSetsDefaultEndTime()
 {
     QFETCH(QDateTime, opened);
     QFETCH(QDateTime, end);
@@ -419,7 +419,7 @@ void TestCountdownEngine::openingSetsDefaultEndTime()
     QCOMPARE(chosen->Minute(), panel.TimeStop->Minute());
 }
 
-void TestCountdownEngine::endTimeOnDaylightSavingNights_data()
+void TestProducerCountdown::endTimeOnDaylightSavingNights_data()
 {
     QTest::addColumn<QDateTime>("opened"); // in UTC
     QTest::addColumn<QStringList>("rows");
@@ -441,7 +441,7 @@ void TestCountdownEngine::endTimeOnDaylightSavingNights_data()
         << utc(11, 1, 6, 30) << QStringList{"2", "14", "AM"} << QStringList{"2", "14", "AM"};
 }
 
-void TestCountdownEngine::endTimeOnDaylightSavingNights()
+void TestProducerCountdown::endTimeOnDaylightSavingNights()
 {
     QFETCH(QDateTime, opened);
     QFETCH(QStringList, rows);
@@ -475,7 +475,7 @@ void TestCountdownEngine::endTimeOnDaylightSavingNights()
     QCOMPARE(presented->CountdownText, QStringLiteral("0:44"));
 }
 
-void TestCountdownEngine::guardHoldsUntilFirstRefresh()
+void TestProducerCountdown::guardHoldsUntilFirstRefresh()
 {
     auto panel = openedPanel();
     const DatePtr pending = panel->tempTimeStop;
@@ -508,5 +508,5 @@ void TestCountdownEngine::guardHoldsUntilFirstRefresh()
     QVERIFY(panel->CheckBoxPreview()->Value());
 }
 
-QTEST_MAIN(TestCountdownEngine)
-#include "tst_countdownengine.moc"
+QTEST_MAIN(TestProducerCountdown)
+#include "tst_producercountdown.moc"
