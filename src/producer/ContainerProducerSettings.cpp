@@ -9,6 +9,7 @@
 #include "toolkit/text.h"
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -360,19 +361,13 @@ void ContainerProducer::SaveSettings()
         throw NilObjectException(QStringLiteral("There is no settings store"));
     classPreferences &store = *Preferences;
     // The store passes over some failed writes without a word; Save must not
-    // look like it worked when it didn't.
-    bool failedSilently = false;
-    QString reason;
-    const auto check = [&store, &failedSilently, &reason] {
-        if (!failedSilently && store.lastWriteOutcome() == classPreferences::WriteOutcome::FailedSilently) {
-            failedSilently = true;
-            reason = store.lastWriteError();
-        }
-    };
+    // look like it worked when it didn't. The first such failure is told.
+    std::optional<QString> silentFailure;
     for (const StoredSetting &setting : storedSettings) {
         std::visit([&](const auto &stored) { save(stored, store, *this); }, setting);
-        check();
+        if (!silentFailure && store.lastWriteOutcome() == classPreferences::WriteOutcome::FailedSilently)
+            silentFailure = store.lastWriteError();
     }
-    if (failedSilently)
-        MsgBox(QStringLiteral("The settings were not saved in %1: %2").arg(store.fileName(), reason));
+    if (silentFailure)
+        MsgBox(QStringLiteral("The settings were not saved in %1: %2").arg(store.fileName(), *silentFailure));
 }

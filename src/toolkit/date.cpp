@@ -83,6 +83,8 @@ QString Date::ToText() const
 
 namespace {
 
+constexpr qint64 dayMsecs = 24 * 3600 * 1000;
+
 // A reading that the local clock skips (the hour left out when daylight
 // saving starts) is read as the clock shows that instant: the same reading
 // after the jump, so 2:34 becomes 3:34 when the clock goes from 2:00 to 3:00.
@@ -92,8 +94,7 @@ QDateTime skippedReading(const QDate &date, const QTime &time)
         return QDateTime();
     const qint64 asUtc = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
     // The offset in force before the jump.
-    constexpr qint64 day = 24 * 3600 * 1000;
-    const qint64 offsetBefore = QDateTime::fromMSecsSinceEpoch(asUtc - day, Qt::LocalTime).offsetFromUtc();
+    const qint64 offsetBefore = QDateTime::fromMSecsSinceEpoch(asUtc - dayMsecs, Qt::LocalTime).offsetFromUtc();
     const QDateTime after = QDateTime::fromMSecsSinceEpoch(asUtc - offsetBefore * 1000, Qt::LocalTime);
     // Only a jump forward skips readings.
     if (!after.isValid() || after.date() != date || after.time() <= time)
@@ -105,10 +106,9 @@ QDateTime skippedReading(const QDate &date, const QTime &time)
 
 DatePtr Date::LaterSameReading() const
 {
-    constexpr qint64 day = 24 * 3600 * 1000;
     const qint64 instant = m_dt.toMSecsSinceEpoch();
-    const qint64 back =
-        qint64(m_dt.offsetFromUtc()) - QDateTime::fromMSecsSinceEpoch(instant + day, Qt::LocalTime).offsetFromUtc();
+    const qint64 back = qint64(m_dt.offsetFromUtc()) -
+                        QDateTime::fromMSecsSinceEpoch(instant + dayMsecs, Qt::LocalTime).offsetFromUtc();
     if (back <= 0)
         return nullptr;
     const QDateTime later = QDateTime::fromMSecsSinceEpoch(instant + back * 1000, Qt::LocalTime);
