@@ -55,6 +55,7 @@ public:
     void ownerResized(const QSize &newSize);
     // The size the controls are laid out for.
     void setLayoutSize(const QSize &size) { m_layoutSize = size; }
+    QSize layoutSize() const { return m_layoutSize; }
 
     // Raises Open on every control, in creation order.
     void openControls();

@@ -7,10 +7,12 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QWindow>
 
 namespace {
 constexpr int settleMsecs = 100;
-}
+constexpr Qt::WindowStates bigStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+} // namespace
 
 Window::Window() : m_content(new QWidget(this)), m_host(m_content)
 {
@@ -56,12 +58,49 @@ int Window::Height() const
 
 void Window::setWidth(int width)
 {
-    resize(width + (this->width() - m_content->width()), this->height());
+    if (sizeHeldByWindowSystem())
+        layOutForHeldSize(QSize(width, m_host.layoutSize().height()));
+    else
+        resize(width + (this->width() - m_content->width()), this->height());
 }
 
 void Window::setHeight(int height)
 {
-    resize(this->width(), height + (this->height() - m_content->height()));
+    if (sizeHeldByWindowSystem())
+        layOutForHeldSize(QSize(m_host.layoutSize().width(), height));
+    else
+        resize(this->width(), height + (this->height() - m_content->height()));
+}
+
+void Window::layOutForHeldSize(const QSize &size)
+{
+    // Asking a window manager to resize a window it holds maximised makes it
+    // let go, and the window stays screen-sized wherever it stood. So the
+    // window keeps the size it was given: its controls are laid out for the
+    // size asked for, as the code that asks expects, and then follow the
+    // window's real size, as if the manager had put the window back.
+    m_host.ownerResized(size);
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(this, &Window::followRealSize, Qt::QueuedConnection);
+}
+
+bool Window::sizeHeldByWindowSystem() const
+{
+    if (!(windowState() & bigStates))
+        return false;
+    // A bare X server neither frames a window nor maximises one itself; there
+    // the size is set as asked.
+    const QWindow *handle = windowHandle();
+    return m_madeBigBySystem || (handle && !handle->frameMargins().isNull());
+}
+
+void Window::followRealSize()
+{
+    m_followPending = false;
+    if (m_host.layoutSize() != m_content->size())
+        contentResized(m_content->size());
 }
 
 void Window::setMenuBar(MenuBar *bar)
@@ -102,8 +141,13 @@ void Window::changeEvent(QEvent *event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     const auto old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
-    const Qt::WindowStates big = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if ((windowState() & big) && !(old & big) && m_open)
+    const bool big = windowState() & bigStates;
+    if (big == bool(old & bigStates))
+        return;
+    // A change that comes from the window system is a window manager's, at
+    // the user's request; a full-screen window it made so has no frame.
+    m_madeBigBySystem = big && event->spontaneous();
+    if (big && m_open)
         guardedCall([this] { Event_Maximize(); });
 }
 

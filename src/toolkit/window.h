@@ -39,6 +39,8 @@ public:
 
     int Width() const;
     int Height() const;
+    // A window that the window system holds maximised or full screen
+    // keeps the size it was given; see layOutForHeldSize.
     void setWidth(int width);
     void setHeight(int height);
 
@@ -66,6 +68,9 @@ protected:
 
 private:
     void contentResized(const QSize &size);
+    void layOutForHeldSize(const QSize &size);
+    bool sizeHeldByWindowSystem() const;
+    void followRealSize();
 
     QWidget *m_content;
     ControlHost m_host;
@@ -73,4 +78,6 @@ private:
     QTimer m_resized;
     bool m_open = false;
     bool m_closed = false;
+    bool m_followPending = false;
+    bool m_madeBigBySystem = false;
 };

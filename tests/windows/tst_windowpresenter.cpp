@@ -1,4 +1,5 @@
 #include "display/ContainerView.h"
+#include "display/DisplayAreas.h"
 #include "producer/ContainerProducer.h"
 #include "support/panelfixture.h"
 #include "support/pixels.h"
@@ -8,6 +9,7 @@
 #include "windows/WindowProducer.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -46,6 +48,7 @@ private slots:
     void update();
     void maximize_data();
     void maximize();
+    void maximizedByTheWindowSystem();
     void resizeEnd_data();
     void resizeEnd();
     void sizeEventsReachProducer_data();
@@ -222,6 +225,39 @@ void TestWindowPresenter::maximize()
     const QImage image = Pixels::grab(*view);
     QCOMPARE(image.size(), screen);
     QCOMPARE(QRgb(image.pixel(screen.width() - 1, screen.height() - 1)), qRgb(128, 0, 128));
+}
+
+// A window system that maximises a window in its frame holds it at a size
+// of its own: the window stays maximised at that size, the display follows
+// it, and restoring gives back the size it had.
+void TestWindowPresenter::maximizedByTheWindowSystem()
+{
+    Screen::overrideMainSize(QSize(1920, 1080));
+    WindowPresenter *w = WindowPresenter::Instance();
+    ContainerView *view = w->ContainerView1();
+    QVERIFY2(!w->windowHandle()->frameMargins().isNull(), "the window system frames its windows");
+
+    w->showMaximized();
+    QTRY_VERIFY(w->Width() > 472);
+    // The handler's sizes and the window system's answer have both come.
+    QTRY_COMPARE(view->size(), QSize(w->Width(), w->Height()));
+    const QSize held(w->Width(), w->Height());
+    QVERIFY(held != QSize(1920, 1080));
+    QVERIFY(w->windowState() & Qt::WindowMaximized);
+    QCOMPARE(view->CanvasTime()->size(), held);
+    QTRY_COMPARE(view->TimeHeight, held.height() / 2.0);
+    QCOMPARE(view->MessageHeight, held.height() / 2.0);
+    QCOMPARE(view->TimeWidth, double(held.width()));
+    const DisplayAreas fitted = DisplayAreas::fittedToPresenter(mirror()->size(), held);
+    QCOMPARE(mirror()->TimeHeight, fitted.timeHeight);
+    QCOMPARE(mirror()->TimeWidth, fitted.timeWidth);
+    QCOMPARE(mirror()->CanvasTime()->pos(), QPoint(fitted.canvasLeft, fitted.canvasTop));
+
+    w->showNormal();
+    QTRY_COMPARE(QSize(w->Width(), w->Height()), QSize(472, 344));
+    QCOMPARE(view->size(), QSize(472, 344));
+    QCOMPARE(view->CanvasTime()->size(), QSize(472, 344));
+    QTRY_COMPARE(view->TimeHeight, 172.0);
 }
 
 void TestWindowPresenter::resizeEnd_data()
