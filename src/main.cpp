@@ -1,3 +1,4 @@
+#include "app/QtArguments.h"
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -5,7 +6,8 @@
 int main(int argc, char *argv[])
 {
     // Qt takes its own options from the arguments; the program reads none.
-    QApplication application(argc, argv);
+    QtArguments arguments(argc, argv);
+    QApplication application(arguments.count(), arguments.values());
     QApplication::setApplicationName(QStringLiteral("Tavolin"));
     Startup startup;
     return startup._Main();

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/FileTypes1.h"
 #include "app/MainMenuBar.h"
+#include "app/QtArguments.h"
 #include "app/Startup.h"
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
@@ -161,6 +162,55 @@ private slots:
         QVERIFY(!field.isEmpty());
         QVERIFY2(field.left() < 4, qPrintable(QStringLiteral("ink starts at %1").arg(field.left())));
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    }
+
+    // Qt's options that would change what the windows show never reach Qt;
+    // those that choose where they show do, and so does anything else.
+    void qtIsGivenOnlyOptionsThatLeaveTheWindowsAsTheyAre_data()
+    {
+        using Args = QList<QByteArray>;
+        QTest::addColumn<Args>("given");
+        QTest::addColumn<Args>("kept");
+        QTest::newRow("-qwindowtitle") << Args{"tavolin", "-qwindowtitle", "Hacked"} << Args{"tavolin"};
+        QTest::newRow("--qwindowtitle") << Args{"tavolin", "--qwindowtitle", "Hacked"} << Args{"tavolin"};
+        QTest::newRow("-title") << Args{"tavolin", "-title", "Hacked"} << Args{"tavolin"};
+        QTest::newRow("-qwindowgeometry") << Args{"tavolin", "-qwindowgeometry", "1200x900+0+0"} << Args{"tavolin"};
+        QTest::newRow("-geometry") << Args{"tavolin", "-geometry", "1200x900+0+0"} << Args{"tavolin"};
+        QTest::newRow("-qwindowicon") << Args{"tavolin", "-qwindowicon", "x.png"} << Args{"tavolin"};
+        QTest::newRow("-icon") << Args{"tavolin", "-icon", "x.png"} << Args{"tavolin"};
+        QTest::newRow("-style") << Args{"tavolin", "-style", "windows"} << Args{"tavolin"};
+        QTest::newRow("-style=") << Args{"tavolin", "-style=windows"} << Args{"tavolin"};
+        QTest::newRow("-stylesheet") << Args{"tavolin", "-stylesheet", "red.qss"} << Args{"tavolin"};
+        QTest::newRow("--stylesheet=") << Args{"tavolin", "--stylesheet=red.qss"} << Args{"tavolin"};
+        QTest::newRow("-reverse") << Args{"tavolin", "-reverse"} << Args{"tavolin"};
+        QTest::newRow("a value that looks like an option")
+            << Args{"tavolin", "-qwindowtitle", "-reverse", "-platform", "xcb"} << Args{"tavolin", "-platform", "xcb"};
+        QTest::newRow("an option with its value missing") << Args{"tavolin", "-style"} << Args{"tavolin"};
+        QTest::newRow("-platform and -display") << Args{"tavolin", "-platform", "xcb", "-display", ":5"}
+                                                << Args{"tavolin", "-platform", "xcb", "-display", ":5"};
+        QTest::newRow("all at once") << Args{"tavolin", "-reverse", "-platform", "xcb",          "-qwindowgeometry",
+                                             "1x1",     "--unused", "x",         "-style=fusion"}
+                                     << Args{"tavolin", "-platform", "xcb", "--unused", "x"};
+        QTest::newRow("the program's own name") << Args{"-reverse"} << Args{"-reverse"};
+    }
+
+    void qtIsGivenOnlyOptionsThatLeaveTheWindowsAsTheyAre()
+    {
+        QFETCH(QList<QByteArray>, given);
+        QFETCH(QList<QByteArray>, kept);
+        QCOMPARE(QtArguments::kept(given), kept);
+
+        // What QApplication is handed: the count and the values, ended by a
+        // null, as the C runtime hands them.
+        std::vector<QByteArray> storage(given.begin(), given.end());
+        std::vector<char *> argv;
+        for (QByteArray &argument : storage)
+            argv.push_back(argument.data());
+        QtArguments arguments(int(argv.size()), argv.data());
+        QCOMPARE(arguments.count(), int(kept.size()));
+        for (int i = 0; i < arguments.count(); ++i)
+            QCOMPARE(QByteArray(arguments.values()[i]), kept.at(i));
+        QCOMPARE(arguments.values()[arguments.count()], nullptr);
     }
 
     void aFailingMenuBarEndsStartUpBeforeTheLoop()
