@@ -371,6 +371,8 @@ private slots:
     void saveThatWritesNothingSaysSo_data();
     void saveThatWritesNothingSaysSo();
     void lockedSaveKeepsTheClockGoing();
+    void lockedStartOpensAsUsual_data();
+    void lockedStartOpensAsUsual();
 };
 
 void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs_data()
@@ -848,6 +850,80 @@ void TestStoredSettingsFaults::lockedSaveKeepsTheClockGoing()
     Rows saved = before;
     saved[2] = QStringList{QStringLiteral("COLORTIME"), QStringLiteral("Red")};
     QCOMPARE(storedRows(), saved);
+}
+
+void TestStoredSettingsFaults::lockedStartOpensAsUsual_data()
+{
+    QTest::addColumn<int>("lastLockedBox");
+
+    QTest::newRow("lock ends in the first box") << 1;
+    QTest::newRow("lock ends in the sixth box") << 6;
+}
+
+// Another program holds the file while the Producer window opens; the clock
+// ticks behind the boxes, and the lock ends while one of them is up. The
+// settings read after it are restored as on a start without a lock, and
+// restoring them is no edit: the mirror stays in view, Preview unticked.
+void TestStoredSettingsFaults::lockedStartOpensAsUsual()
+{
+    QFETCH(int, lastLockedBox);
+
+    // The keys a locked select misses are not in the file: a start without
+    // the lock restores the same.
+    QList<QPair<QString, QVariant>> rows;
+    for (const Setting &setting : settings().mid(lastLockedBox))
+        rows.append({setting.key.toUpper(), setting.good});
+    QVERIFY(seedFile(rows));
+
+    const QDateTime opening = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+    const QDateTime shown = opening.addSecs(30);
+    const auto displays = [](ContainerProducer *panel) {
+        WindowProducer *window = WindowProducer::Instance();
+        return Pixels::grab(window).copy(QRect(panel->mapTo(window, QPoint(308, 20)), panel->ContainerView1()->size()));
+    };
+
+    ContainerProducer *panel = openPanel();
+    QCOMPARE(TestSupport::messages(), QStringList());
+    const QStringList usualStates = controlStates(panel);
+    TestSupport::setNow(shown);
+    tick(0);
+    const QImage usual = displays(panel);
+    closeWindows();
+
+    TestSupport::setNow(opening);
+    SqlFile::HeldLock lock(preferencesFile());
+    QVERIFY(lock.held());
+    int boxes = 0;
+    {
+        TestSupport::WhileBoxIsUp boxIsUp([&](const QString &) {
+            QVERIFY(PanelFixture::awaitTick());
+            if (++boxes == lastLockedBox) {
+                lock.release();
+                QVERIFY(PanelFixture::awaitTick());
+            }
+        });
+        panel = openPanel();
+    }
+    QCOMPARE(TestSupport::takeMessages(), times(lastLockedBox, locked));
+    QCOMPARE(controlStates(panel), usualStates);
+    QVERIFY(!panel->CheckBoxPreview()->Value());
+    QVERIFY(!panel->HasUnchecked);
+    QVERIFY(PanelFixture::mirrorInPlace(*panel));
+    // The guard holds until the first tick after the opening, as usual.
+    QVERIFY(panel->setting);
+
+    TestSupport::setNow(shown);
+    tick(0);
+    const QImage drawn = displays(panel);
+    const QColor background =
+        ColorNames::colorOf(panel->ContainerView1()->ColorBackground, ColorNames::fallbackBackground);
+    QVERIFY(Pixels::count(drawn, drawn.rect(), background.rgb()) > drawn.width() * drawn.height() / 2);
+    QCOMPARE(drawn, usual);
+
+    // The first edit shows the preview, as after any start.
+    panel->PopupMenu1()->setListIndex(3);
+    QVERIFY(panel->CheckBoxPreview()->Value());
+    QVERIFY(PanelFixture::previewInPlace(*panel));
 }
 
 QTEST_MAIN(TestStoredSettingsFaults)
