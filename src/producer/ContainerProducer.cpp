@@ -19,6 +19,21 @@ const Date &need(const DatePtr &date, const char *name)
     return *date;
 }
 
+// Gives a flag back the value it had when the scope began, however the
+// scope ends.
+class KeepFlag
+{
+public:
+    explicit KeepFlag(bool &flag) : m_flag(flag), m_found(flag) {}
+    ~KeepFlag() { m_flag = m_found; }
+    KeepFlag(const KeepFlag &) = delete;
+    KeepFlag &operator=(const KeepFlag &) = delete;
+
+private:
+    bool &m_flag;
+    const bool m_found;
+};
+
 void appendRows(PopupMenu *menu, std::initializer_list<const char *> rows)
 {
     for (const char *row : rows)
@@ -278,6 +293,12 @@ void ContainerProducer::TimeRefresh()
 
 void ContainerProducer::Event_Open()
 {
+    // The restore sets controls, and only the guard keeps their handlers
+    // from taking that for the user's edits. The store's message boxes run
+    // the event loop, where a clock tick's refresh ends the guard, so the
+    // restore sets it again after each read.
+    const KeepFlag keep(setting);
+    setting = true;
     openDefaultEndTime();
     openStoredSettings();
     openPreview();

@@ -208,14 +208,19 @@ void write(classPreferences &store, const QString &key, qint64 value)
     store.setIntegerValue(key, value);
 }
 
-// A key that isn't stored leaves its control, property and field as they
-// are.
+// The key's stored value, or none when it isn't stored.
 template <class T>
-void restore(const Stored<T> &setting, classPreferences &store, Producer &panel, View &mirror)
+std::optional<T> storedValue(const Stored<T> &setting, classPreferences &store)
 {
     if (!store.hasKey(setting.key))
-        return;
-    const T value = setting.control.restore(panel, read(store, setting.key, T()));
+        return std::nullopt;
+    return read(store, setting.key, T());
+}
+
+template <class T>
+void restore(const Stored<T> &setting, const T &stored, Producer &panel, View &mirror)
+{
+    const T value = setting.control.restore(panel, stored);
     if (setting.property)
         panel.*setting.property = value;
     mirror.*setting.mirrorField = value;
@@ -346,8 +351,19 @@ void ContainerProducer::openStoredSettings()
     Preferences = std::make_shared<classPreferences>(applicationIdentifier());
     classPreferences &store = *Preferences;
     ContainerView *mirror = ContainerView1();
-    for (const StoredSetting &setting : storedSettings)
-        std::visit([&](const auto &stored) { restore(stored, store, *this, *mirror); }, setting);
+    for (const StoredSetting &entry : storedSettings) {
+        std::visit(
+            [&](const auto &stored) {
+                const auto value = storedValue(stored, store);
+                // A box the store showed may have let a tick end the guard.
+                setting = true;
+                // A key that isn't stored leaves its control, property and
+                // field as they are.
+                if (value)
+                    restore(stored, *value, *this, *mirror);
+            },
+            entry);
+    }
 }
 
 void ContainerProducer::PushButtonSave_Action(PushButton *)

@@ -20,6 +20,9 @@
 namespace {
 
 const QString tableName = QStringLiteral("tblPreferences");
+// Long enough for another program's single write to finish, short enough
+// that the clock does not visibly stop.
+constexpr int busyTimeoutMsecs = 250;
 const QString tableStatement =
     QStringLiteral("CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);");
 
@@ -165,6 +168,10 @@ classPreferences::classPreferences(const QString &identifier, QObject *parent)
     if (dataFolder.isEmpty())
         throw NilObjectException();
     prefDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    // A statement that meets another program's lock waits on the GUI thread,
+    // where the Presenter window's clock ticks; Qt's default wait is five
+    // seconds per statement.
+    prefDB.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMsecs));
 
     const QString folder = QDir(dataFolder).filePath(identifier);
     // A folder that can't be made shows as a file that can't be created.

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -321,6 +323,23 @@ private:
 
 constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 
+const QString locked = QStringLiteral("database is locked");
+
+// How long each connection open on the preferences file waits for another
+// program's lock before it gives up, in milliseconds.
+QList<int> busyTimeouts()
+{
+    QList<int> waits;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen() || db.databaseName() != preferencesFile())
+            continue;
+        QSqlQuery query(db);
+        waits << (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next() ? query.value(0).toInt() : -1);
+    }
+    return waits;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Broken)
@@ -351,6 +370,9 @@ private slots:
     void badStoredValueLeavesAUsablePanel();
     void saveThatWritesNothingSaysSo_data();
     void saveThatWritesNothingSaysSo();
+    void lockedSaveKeepsTheClockGoing();
+    void lockedStartOpensAsUsual_data();
+    void lockedStartOpensAsUsual();
 };
 
 void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs_data()
@@ -774,6 +796,134 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()
     QCOMPARE(TestSupport::takeMessages(), QStringList{notSaved(reason)});
     QCOMPARE(bytesOf(preferencesFile()), unsaved == Unsaved::FileDeleted ? QByteArray() : before);
     QCOMPARE(folderEntries(), unsaved == Unsaved::FileDeleted ? QStringList() : entries);
+}
+
+void TestStoredSettingsFaults::lockedSaveKeepsTheClockGoing()
+{
+    QList<QPair<QString, QVariant>> rows;
+    for (const Setting &setting : settings())
+        rows.append({setting.key.toUpper(), setting.good});
+    QVERIFY(seedFile(rows));
+    ContainerProducer *panel = openPanel();
+    QCOMPARE(TestSupport::messages(), QStringList());
+    panel->PopupMenu1()->setListIndex(3); // "Red"
+    panel->PushButtonApply()->Push();
+    const Rows before = storedRows();
+
+    // Nothing else runs while a statement waits for a lock, the clock of
+    // the Presenter window included: the store gives up within a quarter
+    // of a second.
+    const QList<int> waits = busyTimeouts();
+    QCOMPARE(waits.size(), 1);
+    QVERIFY2(waits.first() > 0 && waits.first() <= 250, qPrintable(QString::number(waits.first())));
+
+    // Between the boxes that tell of the lock, the audience's countdown goes
+    // on: 44 minutes at Apply, one minute less at each box.
+    const ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
+    QStringList shown;
+    QList<QImage> drawn{Pixels::grab(WindowPresenter::Instance())};
+    SqlFile::HeldLock lock(preferencesFile());
+    QVERIFY(lock.held());
+    {
+        TestSupport::WhileBoxIsUp boxIsUp([&](const QString &) {
+            QVERIFY(PanelFixture::awaitTick(60 * 1000));
+            QCOMPARE(presented->TimeCurrent->dateTime(), Date::Now()->dateTime());
+            shown << presented->CountdownText;
+            drawn << Pixels::grab(WindowPresenter::Instance());
+        });
+        QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    }
+    QCOMPARE(TestSupport::takeMessages(), times(12, locked));
+    QStringList countdown;
+    for (int minutes = 43; minutes > 31; --minutes)
+        countdown << QStringLiteral("%1 Minutes").arg(minutes);
+    QCOMPARE(shown, countdown);
+    for (int box = 1; box < drawn.size(); ++box)
+        QVERIFY2(drawn[box] != drawn[box - 1],
+                 qPrintable(QStringLiteral("box %1 shows what was shown before it").arg(box)));
+
+    // Nothing was written under the lock; once it has ended, Save writes.
+    lock.release();
+    QCOMPARE(storedRows(), before);
+    QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    QCOMPARE(TestSupport::messages(), QStringList());
+    Rows saved = before;
+    saved[2] = QStringList{QStringLiteral("COLORTIME"), QStringLiteral("Red")};
+    QCOMPARE(storedRows(), saved);
+}
+
+void TestStoredSettingsFaults::lockedStartOpensAsUsual_data()
+{
+    QTest::addColumn<int>("lastLockedBox");
+
+    QTest::newRow("lock ends in the first box") << 1;
+    QTest::newRow("lock ends in the sixth box") << 6;
+}
+
+// Another program holds the file while the Producer window opens; the clock
+// ticks behind the boxes, and the lock ends while one of them is up. The
+// settings read after it are restored as on a start without a lock, and
+// restoring them is no edit: the mirror stays in view, Preview unticked.
+void TestStoredSettingsFaults::lockedStartOpensAsUsual()
+{
+    QFETCH(int, lastLockedBox);
+
+    // The keys a locked select misses are not in the file: a start without
+    // the lock restores the same.
+    QList<QPair<QString, QVariant>> rows;
+    for (const Setting &setting : settings().mid(lastLockedBox))
+        rows.append({setting.key.toUpper(), setting.good});
+    QVERIFY(seedFile(rows));
+
+    const QDateTime opening = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+    const QDateTime shown = opening.addSecs(30);
+    const auto displays = [](ContainerProducer *panel) {
+        WindowProducer *window = WindowProducer::Instance();
+        return Pixels::grab(window).copy(QRect(panel->mapTo(window, QPoint(308, 20)), panel->ContainerView1()->size()));
+    };
+
+    ContainerProducer *panel = openPanel();
+    QCOMPARE(TestSupport::messages(), QStringList());
+    const QStringList usualStates = controlStates(panel);
+    TestSupport::setNow(shown);
+    tick(0);
+    const QImage usual = displays(panel);
+    closeWindows();
+
+    TestSupport::setNow(opening);
+    SqlFile::HeldLock lock(preferencesFile());
+    QVERIFY(lock.held());
+    int boxes = 0;
+    {
+        TestSupport::WhileBoxIsUp boxIsUp([&](const QString &) {
+            QVERIFY(PanelFixture::awaitTick());
+            if (++boxes == lastLockedBox) {
+                lock.release();
+                QVERIFY(PanelFixture::awaitTick());
+            }
+        });
+        panel = openPanel();
+    }
+    QCOMPARE(TestSupport::takeMessages(), times(lastLockedBox, locked));
+    QCOMPARE(controlStates(panel), usualStates);
+    QVERIFY(!panel->CheckBoxPreview()->Value());
+    QVERIFY(!panel->HasUnchecked);
+    QVERIFY(PanelFixture::mirrorInPlace(*panel));
+    // The guard holds until the first tick after the opening, as usual.
+    QVERIFY(panel->setting);
+
+    TestSupport::setNow(shown);
+    tick(0);
+    const QImage drawn = displays(panel);
+    const QColor background =
+        ColorNames::colorOf(panel->ContainerView1()->ColorBackground, ColorNames::fallbackBackground);
+    QVERIFY(Pixels::count(drawn, drawn.rect(), background.rgb()) > drawn.width() * drawn.height() / 2);
+    QCOMPARE(drawn, usual);
+
+    // The first edit shows the preview, as after any start.
+    panel->PopupMenu1()->setListIndex(3);
+    QVERIFY(panel->CheckBoxPreview()->Value());
+    QVERIFY(PanelFixture::previewInPlace(*panel));
 }
 
 QTEST_MAIN(TestStoredSettingsFaults)

@@ -65,6 +65,18 @@ void tick(qint64 msecs)
     window->TimerClock_Action(window->TimerClock());
 }
 
+bool awaitTick(qint64 msecs)
+{
+    const QList<WindowProducer *> open = openWindows<WindowProducer>();
+    if (open.isEmpty())
+        return false;
+    WindowProducer *window = open.first();
+    TestSupport::advance(msecs);
+    // Each tick stamps the window with a new date.
+    const DatePtr before = window->TimeCurrent;
+    return QTest::qWaitFor([&] { return window->TimeCurrent != before; });
+}
+
 void paintNow()
 {
     QCoreApplication::sendPostedEvents();

@@ -34,6 +34,10 @@ ContainerView *presenterAt(const QSize &size);
 // Moves the set clock on and runs the Producer window's clock tick, which
 // also ends the panel's opening guard.
 void tick(qint64 msecs = 1000);
+// Moves the set clock on and turns the event loop until the Producer window's
+// own clock has ticked, as it does behind a message box; false when no
+// Producer window is open or its clock did not tick.
+bool awaitTick(qint64 msecs = 1000);
 // The paints a change asked for happen at the next turn of the event loop.
 void paintNow();
 // A tick with the paints it asks for, as on stage.

@@ -60,6 +60,31 @@ Rows run(const QString &path, const QStringList &statements)
     return run(path, plain);
 }
 
+HeldLock::HeldLock(const QString &path, const QString &mode)
+{
+    static int counter = 0;
+    m_connection = QStringLiteral("lock-%1").arg(++counter);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(path);
+    m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN ") + mode);
+}
+
+HeldLock::~HeldLock()
+{
+    release();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void HeldLock::release()
+{
+    if (!m_held)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    db.close();
+    m_held = false;
+}
+
 void remove(const QString &path)
 {
     const QFileInfo info(path);

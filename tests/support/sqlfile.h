@@ -20,6 +20,26 @@ using Statement = QPair<QString, QVariantList>;
 Rows run(const QString &path, const QList<Statement> &statements);
 Rows run(const QString &path, const QStringList &statements);
 
+// Holds the file locked, as another program inside a transaction would,
+// until release() or the end of its life.
+class HeldLock
+{
+public:
+    // "EXCLUSIVE" keeps readers out as well; "IMMEDIATE" only writers.
+    explicit HeldLock(const QString &path, const QString &mode = QStringLiteral("EXCLUSIVE"));
+    ~HeldLock();
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+    // False when the lock could not be taken.
+    bool held() const { return m_held; }
+    void release();
+
+private:
+    QString m_connection;
+    bool m_held = false;
+};
+
 // Removes a file or a folder with all it holds.
 void remove(const QString &path);
 

@@ -30,6 +30,26 @@ QStringList takeMessages()
     return std::exchange(messages(), QStringList());
 }
 
+namespace {
+void record(const QString &text)
+{
+    messages().append(text);
+}
+} // namespace
+
+WhileBoxIsUp::WhileBoxIsUp(std::function<void(const QString &)> action)
+{
+    setMsgBoxSink([action = std::move(action)](const QString &text) {
+        record(text);
+        action(text);
+    });
+}
+
+WhileBoxIsUp::~WhileBoxIsUp()
+{
+    setMsgBoxSink(record);
+}
+
 QString preferencesFolder(const QString &identifier)
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(identifier);
@@ -54,7 +74,7 @@ void init()
     qputenv("HOME", home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    setMsgBoxSink([](const QString &text) { messages().append(text); });
+    setMsgBoxSink(record);
     setNow(2026, 12, 12, 10, 0, 0);
 }
 

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
+
 // Common set-up for every test: offscreen, a fixed locale, a set clock,
 // message boxes recorded instead of shown, and Qt's test folders for the
 // application-data folder.
@@ -21,6 +23,18 @@ void clearMessages();
 // The texts given so far, read once: the list is empty afterwards, so that
 // a test's clean-up can demand that nothing was left unread.
 QStringList takeMessages();
+
+// While it lives, each message box is recorded and then runs the action, as
+// the box's own event loop would run it while the box is up (clock ticks,
+// another program ending its lock).
+class WhileBoxIsUp
+{
+public:
+    explicit WhileBoxIsUp(std::function<void(const QString &)> action);
+    ~WhileBoxIsUp();
+    WhileBoxIsUp(const WhileBoxIsUp &) = delete;
+    WhileBoxIsUp &operator=(const WhileBoxIsUp &) = delete;
+};
 
 // Where a settings store of this identifier keeps its folder and its file,
 // in Qt's test folders.
