@@ -160,4 +160,3 @@ void Timer::setMode(int mode)
     m_timer.setSingleShot(mode == ModeSingle);
     m_timer.start();
 }
-
