@@ -76,19 +76,27 @@ private slots:
         QCOMPARE(startup.app()->menuBar(), static_cast<MenuBar *>(MainMenuBar::Instance()));
     }
 
+    // The version set in CMakeLists.txt, the short and long texts with the
+    // minor and bug numbers in two digits ("2018.04.08").
     void versionDataFollowsTheWindowsBuild()
     {
+        const QStringList parts = QStringLiteral(TAVOLIN_EXPECTED_VERSION).split(QLatin1Char('.'));
+        QCOMPARE(parts.size(), 4);
+        const auto twoDigits = [](const QString &number) { return number.rightJustified(2, QLatin1Char('0')); };
+        const QString text =
+            parts.at(0) + QLatin1Char('.') + twoDigits(parts.at(1)) + QLatin1Char('.') + twoDigits(parts.at(2));
+
         TestableStartup startup;
         startup._Main();
         const App *app = startup.app();
-        QCOMPARE(app->MajorVersion, 2018);
-        QCOMPARE(app->MinorVersion, 4);
-        QCOMPARE(app->BugVersion, 8);
-        QCOMPARE(app->NonReleaseVersion, 0);
-        QCOMPARE(app->StageCode, 3);
-        QCOMPARE(app->ShortVersion, QStringLiteral("2018.04.08"));
-        QCOMPARE(app->LongVersion, QStringLiteral("2018.04.08"));
-        QCOMPARE(app->PackageInfo, QString());
+        QCOMPARE(app->MajorVersion, parts.at(0).toInt());
+        QCOMPARE(app->MinorVersion, parts.at(1).toInt());
+        QCOMPARE(app->BugVersion, parts.at(2).toInt());
+        QCOMPARE(app->NonReleaseVersion, parts.at(3).toInt());
+        QCOMPARE(app->StageCode, TAVOLIN_EXPECTED_STAGE_CODE);
+        QCOMPARE(app->ShortVersion, text);
+        QCOMPARE(app->LongVersion, text);
+        QCOMPARE(app->PackageInfo, QStringLiteral(TAVOLIN_EXPECTED_PACKAGE_INFO));
     }
 
     void registersBothFileTypesOnce()
