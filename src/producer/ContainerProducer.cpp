@@ -178,6 +178,9 @@ void ContainerProducer::PopupMenuDisplayFormat_Change(PopupMenu *)
 
     previewAutoCheck();
     ContainerPreview()->format = tempformat;
+    // The read-out holds the pending countdown between ticks, the text it
+    // kept included when the pending end has passed: the preview shows
+    // just what the operator reads beside it.
     ContainerPreview()->CountdownText = LabelTimeRemaining1()->Text();
     ContainerPreview()->TimeRefresh();
 }
@@ -207,6 +210,7 @@ void ContainerProducer::PopupMenuEndHour_Change(PopupMenu *)
 
     previewAutoCheck();
     ContainerPreview()->TimeStop = tempTimeStop;
+    // Read back from the read-out, as the format chooser does.
     ContainerPreview()->CountdownText = LabelTimeRemaining1()->Text();
     ContainerPreview()->TimeRefresh();
 }
@@ -282,10 +286,16 @@ void ContainerProducer::TimeRefresh()
     ContainerView1()->TimeStop = TimeStop;
     ContainerView1()->Countdown = Countdown;
     ContainerView1()->CountdownText = CountdownText;
+    // The preview shows the read-out's text, so that the two never differ.
     ContainerPreview()->CountdownText = LabelTimeRemaining1()->Text().trimmed();
 
     ContainerView1()->TimeRefresh();
     ContainerPreview()->TimeRefresh();
+    // A flag, not a count: every refresh ends the guard, whoever set it
+    // before. The first tick ending the panel's opening guard is what lets
+    // the operator's edits act at all; code that must stay guarded across a
+    // refresh, or across a message box in which a tick can run, sets it
+    // again afterwards.
     setting = false;
 }
 

@@ -298,6 +298,9 @@ void ContainerProducer::UpdateSettings()
     tempTimeStop = TimeStop;
     TimeRefresh();
 
+    // The time colour and the warning settings go to the mirror alone: the
+    // preview took each of them from these same controls when they were
+    // edited, and keeps them.
     ContainerView *mirror = ContainerView1();
     if (CheckBoxWarningFlash()->Value()) {
         mirror->warningflashingtime = minutesOf(PopupMenuWarningFlashTime());
@@ -379,8 +382,8 @@ void ContainerProducer::SaveSettings()
     // The store passes over some failed writes without a word; Save must not
     // look like it worked when it didn't. The first such failure is told.
     std::optional<QString> silentFailure;
-    for (const StoredSetting &setting : storedSettings) {
-        std::visit([&](const auto &stored) { save(stored, store, *this); }, setting);
+    for (const StoredSetting &entry : storedSettings) {
+        std::visit([&](const auto &stored) { save(stored, store, *this); }, entry);
         if (!silentFailure && store.lastWriteOutcome() == classPreferences::WriteOutcome::FailedSilently)
             silentFailure = store.lastWriteError();
     }

@@ -83,6 +83,9 @@ void WindowPresenter::Event_Resized()
 
 void WindowPresenter::Update()
 {
+    // The two windows reach each other through their accessors on every
+    // call and keep no pointer to each other: a window the user closed is
+    // gone, and the accessor makes a new one rather than hand out the old.
     const ContainerView *mirror = WindowProducer::Instance()->ContainerProducer1()->ContainerView1();
     ContainerView *view = ContainerView1();
     view->ColorBackground = mirror->ColorBackground;

@@ -95,6 +95,9 @@ void WindowProducer::TimerClock_Action(Timer *)
     TimeCurrent = Date::Now();
     ContainerProducer1()->TimeCurrent = TimeCurrent;
     ContainerProducer1()->TimeRefresh();
+    // Looked up anew each tick: a Presenter window the user closed comes
+    // back within a second, so one stray click can't take the audience's
+    // display away for good.
     WindowPresenter::Instance()->Update();
 }
 
