@@ -16,7 +16,7 @@ class Panel : public ContainerControl
 {
 public:
     QStringList *log;
-    explicit Panel(QStringList *log) : log(log)
+    explicit Panel(QStringList *openings) : log(openings)
     {
         setDesignSize(200, 100);
         LayoutRecord a{QStringLiteral("Menu"), 10, 10, 50, 20, {true, true, false, false}, 2};
