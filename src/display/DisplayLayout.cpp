@@ -133,6 +133,22 @@ int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messa
     return truncate(offset + (messageHeight - block) / 2.0 + timeHeight);
 }
 
+int messageShift(qint64 lines, int lineHeight, qint64 lineCount, double messageHeight, double timeHeight, double ascent,
+                 double descent)
+{
+    if (lines <= 0)
+        return 0;
+    const double top = messageBaseline(0, lineHeight, lineCount, messageHeight, timeHeight) - ascent;
+    const double bottom = messageBaseline(lines - 1, lineHeight, lineCount, messageHeight, timeHeight) + descent;
+    const double bottomEdge = timeHeight + messageHeight;
+    double shift = 0;
+    if (bottom > bottomEdge)
+        shift = -std::ceil(bottom - bottomEdge);
+    if (top + shift < timeHeight)
+        shift = std::ceil(timeHeight - top);
+    return truncate(shift);
+}
+
 bool isOvertime(const DatePtr &stop, const DatePtr &current)
 {
     return stop && current && CountdownEngine::endHasPassed(*current, *stop);

@@ -91,6 +91,7 @@ struct FittedMessage
     float size = 0;
     int lineHeight = 0; // at size; 0 when the lines have no height there
     qint64 lineCount = 0;
+    int shift = 0; // messageShift
     // The width of each line at size, measured when the line is first drawn.
     std::vector<double> widths;
 
@@ -107,6 +108,15 @@ bool measuredAsShortMessage(const QString &joined);
 qint64 messageLineCount(const QString &message);
 // Baseline of message line index, from the line height at the final size.
 int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messageHeight, double timeHeight);
+// How far the lines move down from messageBaseline (up when negative). The
+// line count above counts characters, not the lines drawn, and a block of
+// long words or of many lines would reach into the time area or below the
+// bottom edge. A block whose ink, from ascent above its first baseline to
+// descent below its last, lies inside the message area stays where it is;
+// any other moves just enough to lie inside, and where it can't, it starts
+// below the time area.
+int messageShift(qint64 lines, int lineHeight, qint64 lineCount, double messageHeight, double timeHeight, double ascent,
+                 double descent);
 
 // The end time has passed: both dates present and the current one strictly
 // later.

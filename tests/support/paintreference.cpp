@@ -62,12 +62,15 @@ Reference plan(const ContainerView &view, QImage &image)
     const WrappedMessage wrapped = wrapMessage(view.Message, lineHeight());
     g.TextSize = messageHeightFittedSize(g.TextSize, view.MessageHeight, wrapped.blockHeight);
     g.TextSize = widthLimitedSize(g.TextSize, view.TimeWidth, g.StringWidth(wrapped.joined));
+    const qint64 lineCount = messageLineCount(view.Message);
+    const int shift = messageShift(wrapped.lines.size(), lineHeight(), lineCount, view.MessageHeight, view.TimeHeight,
+                                   g.TextAscent(), g.TextDescent());
     for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
-        r.texts.push_back({g.currentFont(), ColorNames::colorOf(view.ColorMessage, ColorNames::fallbackMessage),
-                           QPoint(centredLeft(view.TimeWidth, g.StringWidth(wrapped.lines.at(i))),
-                                  messageBaseline(i, lineHeight(), messageLineCount(view.Message), view.MessageHeight,
-                                                  view.TimeHeight)),
-                           wrapped.lines.at(i)});
+        r.texts.push_back(
+            {g.currentFont(), ColorNames::colorOf(view.ColorMessage, ColorNames::fallbackMessage),
+             QPoint(centredLeft(view.TimeWidth, g.StringWidth(wrapped.lines.at(i))),
+                    messageBaseline(i, lineHeight(), lineCount, view.MessageHeight, view.TimeHeight) + shift),
+             wrapped.lines.at(i)});
     }
     r.bars = previewBars(view.TimeWidth, view.TimeHeight);
     return r;
