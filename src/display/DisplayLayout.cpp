@@ -90,7 +90,10 @@ WrappedMessage wrapMessage(const QString &message, int lineHeight)
 
 QString breaksAsBlanks(const QString &line)
 {
-    if (!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')))
+    const auto isBreak = [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator;
+    };
+    if (std::none_of(line.begin(), line.end(), isBreak))
         return line;
     QString result;
     result.reserve(line.size());
@@ -98,7 +101,7 @@ QString breaksAsBlanks(const QString &line)
         const QChar c = line.at(i);
         if (c == QLatin1Char('\r') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('\n'))
             ++i;
-        result += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QLatin1Char(' ') : c;
+        result += isBreak(c) ? QChar(QLatin1Char(' ')) : c;
     }
     return result;
 }

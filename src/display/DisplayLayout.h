@@ -68,8 +68,9 @@ struct WrappedMessage
 WrappedMessage wrapMessage(const QString &message, int lineHeight);
 
 // A line as it is measured and drawn: each of the message's own line
-// breaks ("\r\n", "\r" or "\n") left in it stands as one blank, so that the
-// line stays one line.
+// breaks ("\r\n", "\r", "\n" or the line separator U+2028, which the editor
+// puts in for Shift+Return) left in it stands as one blank, so that the line
+// stays one line.
 QString breaksAsBlanks(const QString &line);
 
 // A message fitted to its area: the lines as they are drawn and the size

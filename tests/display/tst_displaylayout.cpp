@@ -128,8 +128,10 @@ void TestDisplayLayout::breaksAsBlanks_data()
                                   << "a  b  c";
     QTest::newRow("at the ends") << "\r\nab\n"
                                  << " ab ";
-    QTest::newRow("other separators stay")
-        << QStringLiteral("a\u2028b\u00A0c\td") << QStringLiteral("a\u2028b\u00A0c\td");
+    // The editor's Shift+Return.
+    QTest::newRow("line separator") << QStringLiteral("Five min\u2028left") << "Five min left";
+    QTest::newRow("line separator after a break") << QStringLiteral("a\r\n\u2028b") << "a  b";
+    QTest::newRow("other separators stay") << QStringLiteral("a\u00A0b\tc") << QStringLiteral("a\u00A0b\tc");
 }
 
 void TestDisplayLayout::breaksAsBlanks()

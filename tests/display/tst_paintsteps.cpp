@@ -127,12 +127,14 @@ QString mediumTime(const QTime &t)
     return QLocale().toString(t, format.simplified());
 }
 
-// A line of the message as drawn: each of its own line breaks a blank.
+// A line of the message as drawn: each of its own line breaks a blank, the
+// line separator too.
 QString oneLine(QString line)
 {
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QChar(0x2028), QLatin1Char(' '));
     return line;
 }
 
@@ -329,6 +331,11 @@ void TestPaintSteps::sameAsTheSteps_data()
     QTest::newRow("a second line break") << breaks << QSize(320, 160) << 0 << true;
     breaks.message = QStringLiteral("Alpha\nBravo\nCharlie\r\nDelta\rEcho");
     QTest::newRow("breaks of every kind") << breaks << QSize(320, 160) << 0 << true;
+
+    // The editor's Shift+Return, drawn as a blank.
+    Fields separator = clock;
+    separator.message = QStringLiteral("Doors open at 9\u2028Coffee first");
+    QTest::newRow("a line separator") << separator << QSize(320, 160) << 0 << true;
 
     // 40 lines of 29 characters. With each line's height rounded up to
     // whole pixels they can't all fit: they start just below the time area,
