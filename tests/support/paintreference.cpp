@@ -5,6 +5,7 @@
 #include "display/DisplayLayout.h"
 #include "toolkit/graphics.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -87,6 +88,24 @@ void paintReference(const Reference &reference, QImage &image)
 {
     QPainter painter(&image);
     reference.draw(painter);
+}
+
+QStringList textsWithoutInk(const Reference &reference, const QImage &image)
+{
+    QStringList without;
+    for (const Text &t : reference.texts) {
+        const QRect box =
+            QFontMetricsF(t.font, &image).boundingRect(t.text).translated(t.at).toAlignedRect() & image.rect();
+        const QRgb colour = t.colour.rgba();
+        qint64 inked = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                inked += image.pixel(x, y) == colour;
+        }
+        if (inked * 20 < qint64(box.width()) * box.height() || box.isEmpty())
+            without << t.text;
+    }
+    return without;
 }
 
 } // namespace PaintReference
