@@ -27,7 +27,9 @@ double cpuMsOf(Draw draw)
     return processCpuMs() - start;
 }
 
-bool sameDrawing(ContainerView &view, const Reference &reference, QSize size)
+// Why the paint is no measure against the reference: they draw different
+// pixels, or some text of theirs shows no ink. Empty when it is one.
+QString differentDrawing(ContainerView &view, const Reference &reference, QSize size)
 {
     QImage painted(size, QImage::Format_ARGB32_Premultiplied);
     QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
@@ -35,7 +37,12 @@ bool sameDrawing(ContainerView &view, const Reference &reference, QSize size)
     drawn.fill(Qt::transparent);
     paintDisplay(view, painted);
     paintReference(reference, drawn);
-    return painted == drawn;
+    if (painted != drawn)
+        return QStringLiteral("the paint and the reference draw different pixels");
+    const QStringList inkless = textsWithoutInk(reference, painted);
+    if (!inkless.isEmpty())
+        return QStringLiteral("the paint draws no ink for \"%1\"").arg(inkless.join(QStringLiteral("\", \"")));
+    return QString();
 }
 
 bool reportRatio(const QString &name, const std::vector<double> &paints, const std::vector<double> &references)
@@ -77,9 +84,10 @@ int main(int argc, char *argv[])
         if (reference.texts.size() != 4)
             return cannotMeasure(QStringLiteral("the message no longer wraps to three lines"));
 
-        // The reference is only a yardstick if it draws the very same pixels.
-        if (!sameDrawing(view, reference, size))
-            return cannotMeasure(QStringLiteral("the paint and the reference draw different pixels"));
+        // The reference is only a yardstick if it draws the very same pixels,
+        // and the texts show.
+        if (const QString why = differentDrawing(view, reference, size); !why.isEmpty())
+            return cannotMeasure(why);
 
         // In turn, so that both see the same machine load.
         std::vector<double> paints;
@@ -108,8 +116,8 @@ int main(int argc, char *argv[])
         for (const QString &text : minute) {
             view.CountdownText = text;
             references.push_back(plan(view, image));
-            if (!sameDrawing(view, references.back(), size))
-                return cannotMeasure(QStringLiteral("the paint and the reference draw different pixels at ") + text);
+            if (const QString why = differentDrawing(view, references.back(), size); !why.isEmpty())
+                return cannotMeasure(why + QStringLiteral(" at ") + text);
         }
         std::vector<double> paints;
         std::vector<double> drawings;
@@ -136,8 +144,10 @@ int main(int argc, char *argv[])
             const Reference reference = plan(view, image);
             paints.push_back(cpuMsOf([&] { paintDisplay(view, image); }));
             drawings.push_back(cpuMsOf([&] { paintReference(reference, image); }));
-            if (i == 0 && !sameDrawing(view, reference, size))
-                return cannotMeasure(QStringLiteral("the paint and the reference draw different pixels"));
+            if (i == 0) {
+                if (const QString why = differentDrawing(view, reference, size); !why.isEmpty())
+                    return cannotMeasure(why);
+            }
         }
         met = reportRatio(QStringLiteral("paint %1x%2, first after a new message").arg(size.width()).arg(size.height()),
                           paints, drawings) &&

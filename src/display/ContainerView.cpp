@@ -146,6 +146,8 @@ DisplayLayout::FittedMessage &ContainerView::fittedMessage(Graphics &g)
     fitted.size = g.TextSize;
     fitted.lineHeight = lineHeight(g);
     fitted.lineCount = messageLineCount(Message);
+    fitted.shift = messageShift(fitted.lines.size(), fitted.lineHeight, fitted.lineCount, MessageHeight, TimeHeight,
+                                g.TextAscent(), g.TextDescent());
     fitted.widths.assign(size_t(fitted.lines.size()), std::numeric_limits<double>::quiet_NaN());
     m_fittedMessage = std::move(fitted);
     return *m_fittedMessage;
@@ -163,7 +165,8 @@ void ContainerView::drawMessage(Graphics &g)
     // thousands of lines, most of them off the canvas.
     for (qsizetype i = 0; i < fitted.lines.size(); ++i) {
         const QString &line = fitted.lines.at(i);
-        const int y = messageBaseline(i, fitted.lineHeight, fitted.lineCount, MessageHeight, TimeHeight);
+        const int y = truncate(
+            double(messageBaseline(i, fitted.lineHeight, fitted.lineCount, MessageHeight, TimeHeight)) + fitted.shift);
         if (!g.ReachesSurface(line, y))
             continue;
         double &width = fitted.widths[size_t(i)];

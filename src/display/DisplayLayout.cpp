@@ -90,7 +90,10 @@ WrappedMessage wrapMessage(const QString &message, int lineHeight)
 
 QString breaksAsBlanks(const QString &line)
 {
-    if (!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')))
+    const auto isBreak = [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator;
+    };
+    if (std::none_of(line.begin(), line.end(), isBreak))
         return line;
     QString result;
     result.reserve(line.size());
@@ -98,7 +101,7 @@ QString breaksAsBlanks(const QString &line)
         const QChar c = line.at(i);
         if (c == QLatin1Char('\r') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('\n'))
             ++i;
-        result += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QLatin1Char(' ') : c;
+        result += isBreak(c) ? QChar(QLatin1Char(' ')) : c;
     }
     return result;
 }
@@ -131,6 +134,22 @@ int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messa
     const double offset = double(index * lineHeight) * 1.5;
     const double block = double(qint64(lineHeight) * lineCount);
     return truncate(offset + (messageHeight - block) / 2.0 + timeHeight);
+}
+
+int messageShift(qint64 lines, int lineHeight, qint64 lineCount, double messageHeight, double timeHeight, double ascent,
+                 double descent)
+{
+    if (lines <= 0)
+        return 0;
+    const double top = messageBaseline(0, lineHeight, lineCount, messageHeight, timeHeight) - ascent;
+    const double bottom = messageBaseline(lines - 1, lineHeight, lineCount, messageHeight, timeHeight) + descent;
+    const double bottomEdge = timeHeight + messageHeight;
+    double shift = 0;
+    if (bottom > bottomEdge)
+        shift = -std::ceil(bottom - bottomEdge);
+    if (top + shift < timeHeight)
+        shift = std::ceil(timeHeight - top);
+    return truncate(shift);
 }
 
 bool isOvertime(const DatePtr &stop, const DatePtr &current)

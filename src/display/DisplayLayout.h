@@ -68,8 +68,9 @@ struct WrappedMessage
 WrappedMessage wrapMessage(const QString &message, int lineHeight);
 
 // A line as it is measured and drawn: each of the message's own line
-// breaks ("\r\n", "\r" or "\n") left in it stands as one blank, so that the
-// line stays one line.
+// breaks ("\r\n", "\r", "\n" or the line separator U+2028, which the editor
+// puts in for Shift+Return) left in it stands as one blank, so that the line
+// stays one line.
 QString breaksAsBlanks(const QString &line);
 
 // A message fitted to its area: the lines as they are drawn and the size
@@ -91,6 +92,7 @@ struct FittedMessage
     float size = 0;
     int lineHeight = 0; // at size; 0 when the lines have no height there
     qint64 lineCount = 0;
+    int shift = 0; // messageShift
     // The width of each line at size, measured when the line is first drawn.
     std::vector<double> widths;
 
@@ -107,6 +109,15 @@ bool measuredAsShortMessage(const QString &joined);
 qint64 messageLineCount(const QString &message);
 // Baseline of message line index, from the line height at the final size.
 int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messageHeight, double timeHeight);
+// How far the lines move down from messageBaseline (up when negative). The
+// line count above counts characters, not the lines drawn, and a block of
+// long words or of many lines would reach into the time area or below the
+// bottom edge. A block whose ink, from ascent above its first baseline to
+// descent below its last, lies inside the message area stays where it is;
+// any other moves just enough to lie inside, and where it can't, it starts
+// below the time area.
+int messageShift(qint64 lines, int lineHeight, qint64 lineCount, double messageHeight, double timeHeight, double ascent,
+                 double descent);
 
 // The end time has passed: both dates present and the current one strictly
 // later.

@@ -255,6 +255,13 @@ DatePtr ContainerProducer::EndTimeFromPopups() const
         time = QStringLiteral("0") + time.right(6);
     }
     const DatePtr end = Date::FromText(datePart + QLatin1String(" ") + time);
+    // Opened late in the evening, the default end time lies past midnight;
+    // the choosers show its reading without its day. While they do, it keeps
+    // its day: otherwise Apply, choosers untouched, would put the end almost
+    // a day back.
+    if (m_openingEndTime && end->SecondsFrom1970() < m_openingEndTime->SecondsFrom1970() &&
+        end->Hour() == m_openingEndTime->Hour() && end->Minute() == m_openingEndTime->Minute())
+        return m_openingEndTime;
     // On the night the clock goes back, the reading's second instant when
     // the first has passed, as the default end time counts it.
     if (end->SecondsFrom1970() < now->SecondsFrom1970()) {
@@ -324,6 +331,7 @@ void ContainerProducer::openDefaultEndTime()
     partOfMinute.Nanoseconds = later->Nanosecond();
     TimeStop = *later - partOfMinute;
     tempTimeStop = TimeStop;
+    m_openingEndTime = TimeStop;
     TimeStart = Date::Now();
 
     // setting is still true, so the choosers' Change handlers stay quiet.

@@ -127,7 +127,9 @@ public:
     // Save.
     void SaveSettings();
 
-    // The end time chosen in the three end-time choosers, on the current day.
+    // The end time chosen in the three end-time choosers, on the current day;
+    // while they show the default end time the panel opened with, that one,
+    // even past midnight.
     DatePtr EndTimeFromPopups() const;
 
 private:
@@ -137,4 +139,7 @@ private:
     void openDefaultEndTime();
     void openStoredSettings();
     void openPreview();
+
+    // The default end time the panel opened with.
+    DatePtr m_openingEndTime;
 };

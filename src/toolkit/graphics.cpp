@@ -142,3 +142,13 @@ int Graphics::StringHeight(const QString &text, int wrapWidth) const
     keepMeasure(key, height);
     return height;
 }
+
+double Graphics::TextAscent() const
+{
+    return TextSize <= 0.0f ? 0.0 : textState().metrics.ascent();
+}
+
+double Graphics::TextDescent() const
+{
+    return TextSize <= 0.0f ? 0.0 : textState().metrics.descent();
+}

@@ -35,6 +35,10 @@ public:
     double StringWidth(const QString &text) const;
     // The height of the text wrapped at the given width, in whole pixels.
     int StringHeight(const QString &text, int wrapWidth) const;
+    // How far the font's glyphs reach above and below a baseline; 0 at a
+    // size that draws no text.
+    double TextAscent() const;
+    double TextDescent() const;
 
     QFont currentFont() const;
 

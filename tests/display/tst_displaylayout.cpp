@@ -24,6 +24,8 @@ private slots:
     void messageLineCount();
     void positions_data();
     void positions();
+    void blockKeptInItsArea_data();
+    void blockKeptInItsArea();
     void sizeFitting();
     void clock_data();
     void clock();
@@ -126,8 +128,10 @@ void TestDisplayLayout::breaksAsBlanks_data()
                                   << "a  b  c";
     QTest::newRow("at the ends") << "\r\nab\n"
                                  << " ab ";
-    QTest::newRow("other separators stay")
-        << QStringLiteral("a\u2028b\u00A0c\td") << QStringLiteral("a\u2028b\u00A0c\td");
+    // The editor's Shift+Return.
+    QTest::newRow("line separator") << QStringLiteral("Five min\u2028left") << "Five min left";
+    QTest::newRow("line separator after a break") << QStringLiteral("a\r\n\u2028b") << "a  b";
+    QTest::newRow("other separators stay") << QStringLiteral("a\u00A0b\tc") << QStringLiteral("a\u00A0b\tc");
 }
 
 void TestDisplayLayout::breaksAsBlanks()
@@ -200,6 +204,51 @@ void TestDisplayLayout::positions()
     QFETCH(int, actual);
     QFETCH(int, expected);
     QCOMPARE(actual, expected);
+}
+
+void TestDisplayLayout::blockKeptInItsArea_data()
+{
+    QTest::addColumn<qint64>("lines");
+    QTest::addColumn<int>("lineHeight");
+    QTest::addColumn<qint64>("lineCount");
+    QTest::addColumn<double>("areaHeight"); // of each area
+    QTest::addColumn<double>("ascent");
+    QTest::addColumn<double>("descent");
+    QTest::addColumn<int>("shift");
+
+    // Baseline 258: the block reaches from 224.58 to 266.48, inside 172 to
+    // 344.
+    QTest::newRow("one line, inside") << qint64(1) << 42 << qint64(0) << 172.0 << 33.42 << 8.48 << 0;
+    // Baseline 150 in an area from 100 to 200: the ink touches both edges.
+    QTest::newRow("touching both edges") << qint64(1) << 20 << qint64(0) << 100.0 << 50.0 << 50.0 << 0;
+    // Eight web addresses of 77 characters: 20 lines counted, 8 drawn. First
+    // baseline (540 − 20 × 38) / 2 + 540 = 430, its ink from 400.3: 139.7
+    // pixels up into the time area. The last, 829 + 7.55, stays inside.
+    QTest::newRow("address list, 1920 x 1080") << qint64(8) << 38 << qint64(20) << 540.0 << 29.70 << 7.55 << 140;
+    // First baseline (172 − 240) / 2 + 172 = 138, ink from 128.72; the last,
+    // 264 + 44, ends at 310.36.
+    QTest::newRow("address list, 472 x 344") << qint64(8) << 12 << qint64(20) << 172.0 << 9.28 << 2.36 << 44;
+    // 18 lines: the last baseline 17 × 17 × 1.5 + 657 = 1090.5, cut to 1090,
+    // its ink down to 1093.3, 13.3 below the bottom edge; the first then
+    // starts at 644 − 14, still below the time area.
+    QTest::newRow("18 lines of words, 1920 x 1080") << qint64(18) << 17 << qint64(18) << 540.0 << 13.0 << 3.3 << -14;
+    // Taller than the area: it starts below the time area and runs off the
+    // bottom. First baseline trunc((540 − 3333) / 2 + 540) = −856.
+    QTest::newRow("taller than the area") << qint64(3000) << 1 << qint64(3333) << 540.0 << 0.8 << 0.2 << 1397;
+    QTest::newRow("taller by half a pixel") << qint64(1) << 20 << qint64(0) << 100.0 << 50.5 << 50.0 << 1;
+    QTest::newRow("no lines") << qint64(0) << 20 << qint64(40) << 100.0 << 15.0 << 5.0 << 0;
+}
+
+void TestDisplayLayout::blockKeptInItsArea()
+{
+    QFETCH(qint64, lines);
+    QFETCH(int, lineHeight);
+    QFETCH(qint64, lineCount);
+    QFETCH(double, areaHeight);
+    QFETCH(double, ascent);
+    QFETCH(double, descent);
+    QFETCH(int, shift);
+    QCOMPARE(messageShift(lines, lineHeight, lineCount, areaHeight, areaHeight, ascent, descent), shift);
 }
 
 void TestDisplayLayout::sizeFitting()

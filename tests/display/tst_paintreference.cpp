@@ -6,7 +6,8 @@
 
 // The display's paint, measuring and fitting as it goes, draws the very
 // pixels of plain QPainter calls that draw the same texts at the same sizes
-// and places; ./dev bench times the two against each other.
+// and places, and every text shows; ./dev bench times the two against each
+// other.
 using namespace PaintReference;
 
 class TestPaintReference : public QObject
@@ -42,6 +43,7 @@ void TestPaintReference::sameDrawing()
             paintDisplay(view, painted);
             paintReference(reference, drawn);
             QVERIFY(painted == drawn);
+            QCOMPARE(textsWithoutInk(reference, painted), QStringList());
         }
     }
 }

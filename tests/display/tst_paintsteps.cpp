@@ -1,6 +1,8 @@
 // The display's paint against a drawing of its own, done step by step with
 // plain QPainter calls and Qt's font metrics, compared pixel for pixel.
 #include "display/ContainerView.h"
+#include "support/longmessages.h"
+#include "support/pixels.h"
 #include "support/testsupport.h"
 #include "toolkit/date.h"
 #include "toolkit/glyphimages.h"
@@ -95,6 +97,9 @@ public:
     {
         return size <= 0 ? 0.0 : QFontMetricsF(font(), &m_image).horizontalAdvance(text);
     }
+    // How far the font reaches above and below a baseline.
+    double ascent() const { return size <= 0 ? 0.0 : QFontMetricsF(font(), &m_image).ascent(); }
+    double descent() const { return size <= 0 ? 0.0 : QFontMetricsF(font(), &m_image).descent(); }
     void fill(int left, int top, int w, int h)
     {
         if (w > 0 && h > 0)
@@ -122,17 +127,22 @@ QString mediumTime(const QTime &t)
     return QLocale().toString(t, format.simplified());
 }
 
-// A line of the message as drawn: each of its own line breaks a blank.
+// A line of the message as drawn: each of its own line breaks a blank, the
+// line separator too.
 QString oneLine(QString line)
 {
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QChar(0x2028), QLatin1Char(' '));
     return line;
 }
 
-void paintSteps(const Fields &f, QImage &image)
+// Paints the steps; gives how far the message's lines were moved from
+// where the line count of step 15 puts them (0: not at all).
+int paintSteps(const Fields &f, QImage &image)
 {
+    int moved = 0;
     Steps g(image);
     const double TW = f.timeWidth;
     const double TH = f.timeHeight;
@@ -222,10 +232,20 @@ void paintSteps(const Fields &f, QImage &image)
         // 15
         const qint64 n = len(f.message) / 30;
         const int L = g.lineHeight();
+        const auto baseline = [&](qsizetype i) { return trunc(double(i * L) * 1.5 + (MH - double(L * n)) / 2 + TH); };
+        // The block's reach, from the font's ascent above the first line to
+        // its descent below the last, brought inside the message area by
+        // whole pixels; where it can't be, it starts below the time area.
+        const double top = baseline(0) - g.ascent();
+        const double bottom = baseline(lines.size() - 1) + g.descent();
+        if (bottom > TH + MH)
+            moved = -int(std::ceil(bottom - (TH + MH)));
+        if (top + moved < TH)
+            moved = int(std::ceil(TH - top));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString line = oneLine(lines.at(i));
             const double lw = g.width(line);
-            g.draw(line, trunc((TW - lw) / 2), trunc(double(i * L) * 1.5 + (MH - double(L * n)) / 2 + TH));
+            g.draw(line, trunc((TW - lw) / 2), baseline(i) + moved);
         }
     }
     // 16
@@ -236,6 +256,7 @@ void paintSteps(const Fields &f, QImage &image)
         g.fill(0, trunc(2 * TH - 4), trunc(TW), 4);
         g.fill(trunc(TW - 4), 0, 4, trunc(2 * TH));
     }
+    return moved;
 }
 
 DatePtr dateOf(const QDateTime &dt)
@@ -256,6 +277,8 @@ private slots:
     void initTestCase() { TestSupport::init(); }
     void sameAsTheSteps_data();
     void sameAsTheSteps();
+    void longMessagesInkInsideTheirArea_data();
+    void longMessagesInkInsideTheirArea();
 };
 
 void TestPaintSteps::sameAsTheSteps_data()
@@ -264,6 +287,9 @@ void TestPaintSteps::sameAsTheSteps_data()
     QTest::addColumn<QSize>("canvas");
     // 0: the canvas on screen; else an image of this many dots per inch.
     QTest::addColumn<int>("dpi");
+    // The message's lines, where the line count of step 15 puts them, lie
+    // inside the message area: they are drawn just there.
+    QTest::addColumn<bool>("placedWell");
 
     Fields clock;
     clock.timeWidth = 320;
@@ -274,7 +300,7 @@ void TestPaintSteps::sameAsTheSteps_data()
     for (const qint64 format : {0, 1, 3, -1}) {
         Fields f = clock;
         f.format = format;
-        QTest::addRow("clock format %lld", format) << f << QSize(320, 160) << 0;
+        QTest::addRow("clock format %lld", format) << f << QSize(320, 160) << 0 << true;
     }
 
     Fields over = clock;
@@ -284,7 +310,7 @@ void TestPaintSteps::sameAsTheSteps_data()
     over.warningcolortime = 0;
     over.warningcolor = QStringLiteral("Red");
     over.colorBackground = QStringLiteral("Gray");
-    QTest::newRow("overtime in the warning colour") << over << QSize(320, 160) << 0;
+    QTest::newRow("overtime in the warning colour") << over << QSize(320, 160) << 0 << true;
 
     Fields countdown = clock;
     countdown.displayingTime = false;
@@ -292,45 +318,97 @@ void TestPaintSteps::sameAsTheSteps_data()
     countdown.countdownText = QStringLiteral("12 Minutes");
     countdown.message =
         QStringLiteral("Please wrap up your current point and move on to the questions from the audience now");
-    QTest::newRow("countdown, three lines") << countdown << QSize(320, 160) << 0;
+    QTest::newRow("countdown, three lines") << countdown << QSize(320, 160) << 0 << true;
     // A line height of 21 pixels: the block height is truncated on every
     // line. The area is wide enough for its height to decide the size, and
     // 83 rather than 85 pixels of block give a size a pixel larger.
     countdown.timeWidth = 480;
     countdown.timeHeight = countdown.messageHeight = 78.5;
-    QTest::newRow("three lines at 72 dpi") << countdown << QSize(480, 160) << 72;
+    QTest::newRow("three lines at 72 dpi") << countdown << QSize(480, 160) << 72 << true;
 
     Fields breaks = clock;
     breaks.message = QStringLiteral("Welcome to the session\nPlease silence your phones\nQuestions at the end");
-    QTest::newRow("a second line break") << breaks << QSize(320, 160) << 0;
+    QTest::newRow("a second line break") << breaks << QSize(320, 160) << 0 << true;
     breaks.message = QStringLiteral("Alpha\nBravo\nCharlie\r\nDelta\rEcho");
-    QTest::newRow("breaks of every kind") << breaks << QSize(320, 160) << 0;
+    QTest::newRow("breaks of every kind") << breaks << QSize(320, 160) << 0 << true;
 
-    // Lines of 29 characters: the centring counts one line fewer than the
-    // wrapping makes, and the last lines run off the canvas.
+    // The editor's Shift+Return, drawn as a blank.
+    Fields separator = clock;
+    separator.message = QStringLiteral("Doors open at 9\u2028Coffee first");
+    QTest::newRow("a line separator") << separator << QSize(320, 160) << 0 << true;
+
+    // 40 lines of 29 characters. With each line's height rounded up to
+    // whole pixels they can't all fit: they start just below the time area,
+    // and the last run off the canvas.
     Fields off = clock;
     off.message.clear();
     for (int i = 0; i < 40; ++i)
         off.message += QStringLiteral("Line %1 of a long message xyz ").arg(i, 2, 10, QLatin1Char('0'));
-    QTest::newRow("lines off the canvas") << off << QSize(320, 160) << 0;
+    QTest::newRow("lines off the canvas") << off << QSize(320, 160) << 0 << false;
+
+    // Far fewer lines than the line count makes of them, drawn over the
+    // clock where it puts them; and more lines than it assumes. The time
+    // text is hidden in these rows and the next: they are about the
+    // message.
+    Fields messageOnly = clock;
+    messageOnly.timeVisible = false;
+    for (const QSize size : {QSize(1920, 1080), QSize(472, 344)}) {
+        Fields addresses = messageOnly;
+        addresses.timeWidth = size.width();
+        addresses.timeHeight = addresses.messageHeight = size.height() / 2.0;
+        addresses.message = LongMessages::addressList();
+        QTest::addRow("address list, %dx%d", size.width(), size.height()) << addresses << size << 0 << false;
+    }
+    Fields words = messageOnly;
+    words.timeWidth = 1920;
+    words.timeHeight = words.messageHeight = 540;
+    words.message = LongMessages::ordinaryWords();
+    QTest::newRow("ordinary words, 1920x1080") << words << QSize(1920, 1080) << 0 << false;
+
+    // Messages whose lines the line count already puts inside the message
+    // area, at the sizes of common screens and of the Presenter window as
+    // it first opens.
+    const QStringList wellPlaced{
+        QStringLiteral("Your Message Goes Here"),
+        QStringLiteral("Hi"),
+        QStringLiteral("Please wrap up your current point and move on"),
+        QStringLiteral("Please wrap up your current point and move on to the questions from the audience now"),
+        QStringLiteral("\u00C9g \u00DD\u00FD \u00C7 qpj"),
+        QStringLiteral("Please wrap up your point and take questions ").repeated(3),
+    };
+    for (const QSize size : {QSize(1920, 1080), QSize(1280, 1024), QSize(472, 344)}) {
+        for (const QString &message : wellPlaced) {
+            Fields f = messageOnly;
+            f.timeWidth = size.width();
+            f.timeHeight = f.messageHeight = size.height() / 2.0;
+            f.message = message;
+            QTest::addRow("placed well, %dx%d, %lld characters", size.width(), size.height(), qint64(message.size()))
+                << f << size << 0 << true;
+        }
+    }
+    // Narrow enough for the width to make the lines small.
+    Fields narrowWords = words;
+    narrowWords.timeWidth = 472;
+    narrowWords.timeHeight = narrowWords.messageHeight = 172;
+    QTest::newRow("placed well, ordinary words, 472x344") << narrowWords << QSize(472, 344) << 0 << true;
 
     // So many lines that they have no height at the size that fits them.
     Fields crowded = clock;
     crowded.message = QStringLiteral("Please wrap up your point and take questions ").repeated(450);
-    QTest::newRow("lines without height") << crowded << QSize(320, 160) << 0;
+    QTest::newRow("lines without height") << crowded << QSize(320, 160) << 0 << true;
 
     Fields odd = clock;
     odd.timeWidth = 472.9;
     odd.timeHeight = odd.messageHeight = 80.4;
     odd.preview = true;
     odd.colorBackground = QStringLiteral("Maroon");
-    QTest::newRow("time width 472.9, preview frame") << odd << QSize(480, 170) << 0;
+    QTest::newRow("time width 472.9, preview frame") << odd << QSize(480, 170) << 0 << true;
 
     Fields tiny = clock;
     tiny.timeWidth = 48;
     tiny.timeHeight = tiny.messageHeight = 17.5;
     tiny.format = 3;
-    QTest::newRow("tiny panel") << tiny << QSize(48, 35) << 0;
+    QTest::newRow("tiny panel") << tiny << QSize(48, 35) << 0 << true;
 
     // Big text, which Graphics draws from its glyph images, and a message
     // big enough for some of them too.
@@ -339,15 +417,15 @@ void TestPaintSteps::sameAsTheSteps_data()
     big.timeHeight = big.messageHeight = 360;
     big.countdownText = QStringLiteral("-1:05:42");
     big.message = QStringLiteral("Please wrap up\nQuestions next");
-    QTest::newRow("big countdown and message") << big << QSize(1280, 720) << 0;
+    QTest::newRow("big countdown and message") << big << QSize(1280, 720) << 0 << true;
     big.displayingTime = true;
     big.format = 3;
-    QTest::newRow("big clock at 72 dpi") << big << QSize(1280, 720) << 72;
+    QTest::newRow("big clock at 72 dpi") << big << QSize(1280, 720) << 72 << true;
 
     Fields hidden = breaks;
     hidden.timeVisible = false;
     hidden.preview = true;
-    QTest::newRow("time hidden, preview frame") << hidden << QSize(320, 160) << 0;
+    QTest::newRow("time hidden, preview frame") << hidden << QSize(320, 160) << 0 << true;
 }
 
 void TestPaintSteps::sameAsTheSteps()
@@ -355,6 +433,7 @@ void TestPaintSteps::sameAsTheSteps()
     QFETCH(Fields, fields);
     QFETCH(QSize, canvas);
     QFETCH(int, dpi);
+    QFETCH(bool, placedWell);
 
     ContainerView view;
     view.resize(canvas);
@@ -397,8 +476,9 @@ void TestPaintSteps::sameAsTheSteps()
     GlyphImages::instance().clear();
     QImage painted = paint();
     painted = paint();
-    // The big rows are there for the glyph images: they must have been used.
-    if (canvas.width() >= 1280)
+    // The big rows with the time text are there for the glyph images: they
+    // must have been used.
+    if (canvas.width() >= 1280 && fields.timeVisible)
         QVERIFY(GlyphImages::instance().usage().glyphs > 0);
     QImage expected(painted.size(), painted.format());
     expected.setDevicePixelRatio(painted.devicePixelRatio());
@@ -406,7 +486,10 @@ void TestPaintSteps::sameAsTheSteps()
     expected.setDotsPerMeterY(painted.dotsPerMeterY());
     // What the paint leaves alone shows the panel's own background.
     expected.fill(view.palette().color(QPalette::Window));
-    paintSteps(fields, expected);
+    const int moved = paintSteps(fields, expected);
+    // Where the line count places the lines well, the expected drawing is
+    // the steps' own, unmoved.
+    QVERIFY2((moved == 0) == placedWell, qPrintable(QStringLiteral("lines moved by %1").arg(moved)));
 
     if (painted != expected) {
         int differing = 0;
@@ -426,6 +509,64 @@ void TestPaintSteps::sameAsTheSteps()
                              .arg(where.width())
                              .arg(where.height())));
     }
+}
+
+void TestPaintSteps::longMessagesInkInsideTheirArea_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("address list, 1920x1080") << LongMessages::addressList() << QSize(1920, 1080);
+    QTest::newRow("address list, 472x344") << LongMessages::addressList() << QSize(472, 344);
+    QTest::newRow("ordinary words, 1920x1080") << LongMessages::ordinaryWords() << QSize(1920, 1080);
+}
+
+// The message's ink lies below the clock's and inside the message area: on
+// a surface with room below the display, nothing of it falls there.
+void TestPaintSteps::longMessagesInkInsideTheirArea()
+{
+    QFETCH(QString, message);
+    QFETCH(QSize, size);
+    constexpr int roomBelow = 60;
+
+    ContainerView view;
+    view.TimeWidth = size.width();
+    view.TimeHeight = view.MessageHeight = size.height() / 2.0;
+    view.ColorBackground = QStringLiteral("Black");
+    view.ColorTime = QStringLiteral("Blue");
+    view.ColorMessage = QStringLiteral("White");
+    view.TimeCurrent = dateOf(nineOhFive);
+    view.format = 3;
+    view.Message = message;
+
+    QImage image(size + QSize(0, roomBelow), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        Graphics g(&painter, image.width(), image.height());
+        view.CanvasTime_Paint(view.CanvasTime(), &g);
+    }
+    // The clock is blue; the message white, greyed at its edges.
+    QImage clock = image;
+    QImage text = image;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const bool grey = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+            clock.setPixel(x, y, !grey && qBlue(p) > qRed(p) ? p : qRgb(0, 0, 0));
+            text.setPixel(x, y, grey ? p : qRgb(0, 0, 0));
+        }
+    }
+    const QRect clockInk = Pixels::inkBounds(clock, clock.rect(), qRgb(0, 0, 0));
+    const QRect messageInk = Pixels::inkBounds(text, text.rect(), qRgb(0, 0, 0));
+    QVERIFY(!clockInk.isEmpty());
+    QVERIFY(!messageInk.isEmpty());
+    const QString where = QStringLiteral("clock ink down to row %1, message ink on rows %2 to %3")
+                              .arg(clockInk.bottom())
+                              .arg(messageInk.top())
+                              .arg(messageInk.bottom());
+    QVERIFY2(messageInk.top() > clockInk.bottom(), qPrintable(where));
+    QVERIFY2(messageInk.top() >= int(view.TimeHeight), qPrintable(where));
+    QVERIFY2(messageInk.bottom() < size.height(), qPrintable(where));
 }
 
 QTEST_MAIN(TestPaintSteps)

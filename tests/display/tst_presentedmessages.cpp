@@ -2,6 +2,7 @@
 // the Presenter window shows it and what the preferences file keeps.
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
+#include "support/longmessages.h"
 #include "support/panelfixture.h"
 #include "support/pixels.h"
 #include "support/producertestcase.h"
@@ -101,6 +102,8 @@ private slots:
 
     void everyLineShowsApart_data();
     void everyLineShowsApart();
+    void longMessagesKeepToTheirArea_data();
+    void longMessagesKeepToTheirArea();
     void specialCharactersKept();
 
 private:
@@ -125,6 +128,8 @@ void TestPresentedMessages::everyLineShowsApart_data()
     QTest::newRow("three sentences") << "Welcome to the session\nPlease silence your phones\nQuestions at the end"
                                      << QList<int>{5, 4, 3};
     QTest::newRow("five words") << "Alpha\nBravo\nCharlie\nDelta\nEcho" << QList<int>{5};
+    // Shift+Return puts a line separator in; it shows as a blank.
+    QTest::newRow("line separator") << QStringLiteral("Wrap up\u2028Questions next") << QList<int>{4};
 }
 
 // Every word shows in the Presenter window, each line below the clock and
@@ -153,6 +158,46 @@ void TestPresentedMessages::everyLineShowsApart()
     QVERIFY(ink.messageBands.last().second < image.height() - 1);
     for (int i = 0; i < words.size(); ++i)
         QCOMPARE(wordsIn(image, ink.messageBands.at(i)), words.at(i));
+}
+
+void TestPresentedMessages::longMessagesKeepToTheirArea_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("address list, 1920x1080") << LongMessages::addressList() << QSize(1920, 1080) << 8;
+    QTest::newRow("address list, 472x344") << LongMessages::addressList() << QSize(472, 344) << 8;
+    QTest::newRow("ordinary words, 1920x1080") << LongMessages::ordinaryWords() << QSize(1920, 1080) << 18;
+}
+
+// A long message, pasted and applied, shows below the clock and whole: every
+// line as tall as the first, none cut at the bottom edge.
+void TestPresentedMessages::longMessagesKeepToTheirArea()
+{
+    QFETCH(QString, message);
+    QFETCH(QSize, size);
+    QFETCH(int, lines);
+    ContainerView *presented = PanelFixture::presenterAt(size);
+    QVERIFY(presented);
+    m_panel->TextAreaMessage()->setText(message);
+    m_panel->PushButtonApply()->Push();
+    PanelFixture::paintNow();
+    QCOMPARE(presented->Message, message);
+
+    const QImage image = Pixels::grab(*presented);
+    const Ink ink = inkOf(image);
+    QVERIFY(ink.clockBottom > 0);
+    QCOMPARE(ink.unknown, 0);
+    QCOMPARE(ink.messageBands.size(), lines);
+    const QString where = QStringLiteral("clock ink down to row %1, message ink on rows %2 to %3 of %4")
+                              .arg(ink.clockBottom)
+                              .arg(ink.messageBands.first().first)
+                              .arg(ink.messageBands.last().second)
+                              .arg(image.height());
+    QVERIFY2(ink.messageBands.first().first > ink.clockBottom, qPrintable(where));
+    const auto height = [](const QPair<int, int> &band) { return band.second - band.first + 1; };
+    for (const auto &band : ink.messageBands)
+        QVERIFY2(qAbs(height(band) - height(ink.messageBands.first())) <= 1, qPrintable(where));
 }
 
 // No-break spaces and line separators typed into the editor reach the

@@ -62,6 +62,8 @@ private slots:
     void openingSetsDefaultEndTime();
     void endTimeOnDaylightSavingNights_data();
     void endTimeOnDaylightSavingNights();
+    void defaultEndTimePastMidnight_data();
+    void defaultEndTimePastMidnight();
 
     void guardHoldsUntilFirstRefresh();
 };
@@ -473,6 +475,74 @@ void TestProducerCountdown::endTimeOnDaylightSavingNights()
     const ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
     QCOMPARE(presented->TimeStop, panel->TimeStop);
     QCOMPARE(presented->CountdownText, QStringLiteral("0:44"));
+}
+
+void TestProducerCountdown::defaultEndTimePastMidnight_data()
+{
+    QTest::addColumn<QList<QStringList>>("picks"); // hour, minute, half
+    QTest::addColumn<qint64>("applyAfterMsecs");   // from the first tick
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<QString>("atApply");
+    QTest::addColumn<QString>("aMinuteLater");
+
+    // Opened at 23:50:00, the default end is 00:34 the next day; the first
+    // tick is at 23:50:01. Minutes of the "12:00" format are counted up.
+    const QDate day(2026, 12, 12);
+    const QDateTime defaultEnd(day.addDays(1), QTime(0, 34));
+    QTest::newRow("choosers untouched") << QList<QStringList>{} << qint64(0) << defaultEnd << "0:44"
+                                        << "0:43";
+    // An end the user picks is on the current day: 23:10:01 past.
+    QTest::newRow("12:40 AM picked") << QList<QStringList>{{"12", "40", "AM"}} << qint64(0)
+                                     << QDateTime(day, QTime(0, 40)) << "-23:11"
+                                     << "-23:12";
+    // The choosers show the default's reading again: it is the default.
+    QTest::newRow("minute changed and back")
+        << QList<QStringList>{{"12", "35", "AM"}, {"12", "34", "AM"}} << qint64(0) << defaultEnd << "0:44"
+        << "0:43";
+    QTest::newRow("half of the day changed and back")
+        << QList<QStringList>{{"12", "34", "PM"}, {"12", "34", "AM"}} << qint64(0) << defaultEnd << "0:44"
+        << "0:43";
+    // Applied at 00:10:01: the current day's 00:34 is the default itself.
+    QTest::newRow("applied after midnight") << QList<QStringList>{} << qint64(20 * 60 * 1000) << defaultEnd << "0:24"
+                                            << "0:23";
+    // Applied at 10:00:01 the day after the default's day: 00:34 of that
+    // day, like any end, 9:26:01 past.
+    QTest::newRow("applied the day after") << QList<QStringList>{} << qint64((34 * 60 + 10) * 60 * 1000)
+                                           << QDateTime(day.addDays(2), QTime(0, 34)) << "-9:27"
+                                           << "-9:28";
+}
+
+void TestProducerCountdown::defaultEndTimePastMidnight()
+{
+    QFETCH(QList<QStringList>, picks);
+    QFETCH(qint64, applyAfterMsecs);
+    QFETCH(QDateTime, end);
+    TestSupport::setNow(QDateTime(QDate(2026, 12, 12), QTime(23, 50)));
+    ContainerProducer *panel = stoppedProducer()->ContainerProducer1();
+    QCOMPARE(panel->PopupMenuEndHour()->Text(), QStringLiteral("12"));
+    QCOMPARE(panel->PopupMenuEndMinute()->Text(), QStringLiteral("34"));
+    QCOMPARE(panel->PopupMenuEndAMPM()->Text(), QStringLiteral("AM"));
+    tick();
+    QCOMPARE(panel->LabelTimeRemaining1()->Text(), QStringLiteral("0:44"));
+
+    for (const QStringList &pick : picks)
+        chooseEndTime(*panel, pick.at(0), pick.at(1), pick.at(2));
+    if (!picks.isEmpty()) {
+        // The pending end, on the preview, is the one Apply gives.
+        QCOMPARE(panel->tempTimeStop->dateTime(), end);
+        QCOMPARE(panel->ContainerPreview()->TimeStop, panel->tempTimeStop);
+    }
+    if (applyAfterMsecs)
+        tick(applyAfterMsecs);
+    panel->PushButtonApply()->Push();
+    QCOMPARE(TestSupport::messages(), QStringList());
+
+    QCOMPARE(panel->TimeStop->dateTime(), end);
+    const ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
+    QCOMPARE(presented->TimeStop, panel->TimeStop);
+    QTEST(presented->CountdownText, "atApply");
+    tick(60 * 1000);
+    QTEST(presented->CountdownText, "aMinuteLater");
 }
 
 void TestProducerCountdown::guardHoldsUntilFirstRefresh()

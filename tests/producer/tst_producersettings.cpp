@@ -1,3 +1,4 @@
+#include "display/ColorNames.h"
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
 #include "settings/ApplicationIdentifier.h"
@@ -33,6 +34,16 @@ int bluePixelsOfTime(ContainerView *view)
     return Pixels::count(image, Pixels::timeArea(*view), qRgb(0, 0, 255));
 }
 
+// Ink of the time text, whatever its colour: pixels in the time area, inside
+// the preview frame, that are not the background.
+int timeInkOf(ContainerView *view)
+{
+    const QImage image = Pixels::grab(*view);
+    const QRect inside = Pixels::timeArea(*view).adjusted(4, 4, -4, 0);
+    const QColor background = ColorNames::colorOf(view->ColorBackground, ColorNames::fallbackBackground);
+    return inside.width() * inside.height() - Pixels::count(image, inside, background.rgb());
+}
+
 // The hidden half of a running flash.
 void hideTime(ContainerView *view)
 {
@@ -57,10 +68,54 @@ ContainerView *displayOf(ContainerProducer *panel, LiveDisplay display)
 
 enum class WarningEdit { ColourBox, FlashBox, FlashMinutes, ColourMinutes };
 
+// An edit that reaches the preview, to another row or value than the
+// opening gave.
+enum class PreviewEdit {
+    FlashBox,
+    FlashMinutes,
+    ColourBox,
+    ColourMinutes,
+    TimeColour,
+    BackgroundColour,
+    MessageColour,
+    WarningColour
+};
+
+void edit(ContainerProducer *panel, PreviewEdit edit)
+{
+    switch (edit) {
+    case PreviewEdit::FlashBox:
+        panel->CheckBoxWarningFlash()->setValue(true);
+        break;
+    case PreviewEdit::FlashMinutes:
+        panel->PopupMenuWarningFlashTime()->setListIndex(3);
+        break;
+    case PreviewEdit::ColourBox:
+        panel->CheckBoxWarningColor()->setValue(true);
+        break;
+    case PreviewEdit::ColourMinutes:
+        panel->PopupMenuWarningColorTime()->setListIndex(9);
+        break;
+    case PreviewEdit::TimeColour:
+        panel->PopupMenu1()->setListIndex(3); // "Red"
+        break;
+    case PreviewEdit::BackgroundColour:
+        panel->PopupMenu2()->setListIndex(11); // "Maroon"
+        break;
+    case PreviewEdit::MessageColour:
+        panel->PopupMenu3()->setListIndex(4); // "Blue"
+        break;
+    case PreviewEdit::WarningColour:
+        panel->PopupMenuWarningColor()->setListIndex(1); // "Black"
+        break;
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(LiveDisplay)
 Q_DECLARE_METATYPE(WarningEdit)
+Q_DECLARE_METATYPE(PreviewEdit)
 
 class TestProducerSettings : public ProducerTestCase
 {
@@ -185,11 +240,30 @@ private slots:
         QVERIFY(!preview->TimerFlashing()->isRunning());
     }
 
-    // Unticking stops the flash, and the refresh that follows shows the time
-    // whatever the handler did; ticking the box while a flash runs on the
-    // preview (put there directly) is where the handler's own step shows.
-    void tickingFlashDuringTheHiddenHalfShowsTheTime()
+    void flashPhaseAfterAnEditDuringTheHiddenHalf_data()
     {
+        QTest::addColumn<PreviewEdit>("edit");
+        QTest::addColumn<bool>("shown");
+        // A flash edit starts the flash again from the time shown.
+        QTest::newRow("Flash Time ticked") << PreviewEdit::FlashBox << true;
+        QTest::newRow("flash minutes") << PreviewEdit::FlashMinutes << true;
+        // Colour edits leave the flash phase alone.
+        QTest::newRow("Color Time ticked") << PreviewEdit::ColourBox << false;
+        QTest::newRow("colour minutes") << PreviewEdit::ColourMinutes << false;
+        QTest::newRow("time colour") << PreviewEdit::TimeColour << false;
+        QTest::newRow("background colour") << PreviewEdit::BackgroundColour << false;
+        QTest::newRow("message colour") << PreviewEdit::MessageColour << false;
+        QTest::newRow("warning colour") << PreviewEdit::WarningColour << false;
+    }
+
+    // Unticking stops the flash, and the refresh that follows shows the time
+    // whatever the handler did; an edit while a flash runs on the preview
+    // (put there directly), and still holds after the edit, is where the
+    // handler's own step shows.
+    void flashPhaseAfterAnEditDuringTheHiddenHalf()
+    {
+        QFETCH(PreviewEdit, edit);
+        QFETCH(bool, shown);
         ContainerProducer *panel = openPanel();
         tick();
         ContainerView *preview = panel->ContainerPreview();
@@ -199,12 +273,12 @@ private slots:
         preview->TimeRefresh();
         QVERIFY(preview->TimerFlashing()->isRunning());
         hideTime(preview);
-        QCOMPARE(bluePixelsOfTime(preview), 0);
+        QCOMPARE(timeInkOf(preview), 0);
 
-        panel->CheckBoxWarningFlash()->setValue(true);
+        ::edit(panel, edit);
         QVERIFY(preview->TimerFlashing()->isRunning());
-        QVERIFY(preview->timeVisible);
-        QVERIFY(bluePixelsOfTime(preview) > 50);
+        QCOMPARE(preview->timeVisible, shown);
+        QCOMPARE(timeInkOf(preview) > 50, shown);
     }
 
     void applyShowsTheTimeAtOnceDuringTheHiddenHalf_data()

@@ -5,6 +5,7 @@
 #include "display/DisplayLayout.h"
 #include "toolkit/graphics.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -62,12 +63,15 @@ Reference plan(const ContainerView &view, QImage &image)
     const WrappedMessage wrapped = wrapMessage(view.Message, lineHeight());
     g.TextSize = messageHeightFittedSize(g.TextSize, view.MessageHeight, wrapped.blockHeight);
     g.TextSize = widthLimitedSize(g.TextSize, view.TimeWidth, g.StringWidth(wrapped.joined));
+    const qint64 lineCount = messageLineCount(view.Message);
+    const int shift = messageShift(wrapped.lines.size(), lineHeight(), lineCount, view.MessageHeight, view.TimeHeight,
+                                   g.TextAscent(), g.TextDescent());
     for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
-        r.texts.push_back({g.currentFont(), ColorNames::colorOf(view.ColorMessage, ColorNames::fallbackMessage),
-                           QPoint(centredLeft(view.TimeWidth, g.StringWidth(wrapped.lines.at(i))),
-                                  messageBaseline(i, lineHeight(), messageLineCount(view.Message), view.MessageHeight,
-                                                  view.TimeHeight)),
-                           wrapped.lines.at(i)});
+        r.texts.push_back(
+            {g.currentFont(), ColorNames::colorOf(view.ColorMessage, ColorNames::fallbackMessage),
+             QPoint(centredLeft(view.TimeWidth, g.StringWidth(wrapped.lines.at(i))),
+                    messageBaseline(i, lineHeight(), lineCount, view.MessageHeight, view.TimeHeight) + shift),
+             wrapped.lines.at(i)});
     }
     r.bars = previewBars(view.TimeWidth, view.TimeHeight);
     return r;
@@ -84,6 +88,24 @@ void paintReference(const Reference &reference, QImage &image)
 {
     QPainter painter(&image);
     reference.draw(painter);
+}
+
+QStringList textsWithoutInk(const Reference &reference, const QImage &image)
+{
+    QStringList without;
+    for (const Text &t : reference.texts) {
+        const QRect box =
+            QFontMetricsF(t.font, &image).boundingRect(t.text).translated(t.at).toAlignedRect() & image.rect();
+        const QRgb colour = t.colour.rgba();
+        qint64 inked = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                inked += image.pixel(x, y) == colour;
+        }
+        if (inked * 20 < qint64(box.width()) * box.height() || box.isEmpty())
+            without << t.text;
+    }
+    return without;
 }
 
 } // namespace PaintReference

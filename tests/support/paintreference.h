@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -47,5 +48,11 @@ Reference plan(const ContainerView &view, QImage &image);
 // One paint of the display, and one drawing of the reference, on the image.
 void paintDisplay(ContainerView &view, QImage &image);
 void paintReference(const Reference &reference, QImage &image);
+
+// The reference's texts that show no ink on the image: fewer than one pixel
+// in twenty of their box in their own colour. A paint that draws no text
+// still draws what a reference that draws no text draws, so the two
+// agreeing doesn't show that anything was drawn.
+QStringList textsWithoutInk(const Reference &reference, const QImage &image);
 
 } // namespace PaintReference

@@ -106,6 +106,8 @@ private slots:
     void clockTextsFromImages_data();
     void clockTextsFromImages();
     void keptImagesStayWithinBudget();
+    void inkWithinAscentAndDescent_data();
+    void inkWithinAscentAndDescent();
 };
 
 void TestGraphics::sameAsQt_data()
@@ -285,6 +287,51 @@ void TestGraphics::keptImagesStayWithinBudget()
     QCOMPARE(
         differingPixels(image, drawnByQt({next, 450.0f, Qt::white, at.toPoint(), QTransform(), QImage::Format_RGB32})),
         0);
+}
+
+void TestGraphics::inkWithinAscentAndDescent_data()
+{
+    QTest::addColumn<float>("points");
+    QTest::newRow("small") << 9.0f;
+    QTest::newRow("medium") << 30.0f;
+    QTest::newRow("big, from glyph images") << 150.0f;
+}
+
+// The display keeps a message inside its area by the font's ascent and
+// descent: the ink of the tallest and deepest letters lies between them,
+// and reaches them.
+void TestGraphics::inkWithinAscentAndDescent()
+{
+    QFETCH(float, points);
+    const Drawing drawing{QStringLiteral("\u00C9\u00DDgjpq|"), points, Qt::white, QPoint(40, 400), QTransform()};
+    const QImage image = drawnByGraphics(drawing);
+    QImage probe(canvas, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    Graphics g(&painter, probe.width(), probe.height());
+    g.TextFont = QStringLiteral("Helvetica");
+    g.TextSize = points;
+    const double top = drawing.at.y() - g.TextAscent();
+    const double bottom = drawing.at.y() + g.TextDescent();
+
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background.rgb())
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    const QString where = QStringLiteral("ink on rows %1 to %2, font from %3 to %4")
+                              .arg(ink.top())
+                              .arg(ink.bottom())
+                              .arg(top)
+                              .arg(bottom);
+    QVERIFY2(ink.top() >= std::floor(top) && ink.bottom() < std::ceil(bottom), qPrintable(where));
+    // Within a tenth of the height: the accents go as high as the font.
+    QVERIFY2(ink.top() - top < (bottom - top) / 10, qPrintable(where));
+
+    g.TextSize = 0.0f;
+    QCOMPARE(g.TextAscent(), 0.0);
+    QCOMPARE(g.TextDescent(), 0.0);
 }
 
 QTEST_MAIN(TestGraphics)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Messages whose lines the display's centring miscounts: it counts one line
+// for every 30 characters, whatever the wrapping makes of them.
+namespace LongMessages {
+
+// Eight web addresses of 77 characters, a blank between them: each is a
+// line of its own, 8 lines where 20 are counted.
+inline QString addressList()
+{
+    QStringList addresses;
+    for (int i = 1; i <= 8; ++i)
+        addresses << QStringLiteral("https://events.example.org/2026/spring-conference/sessions/track-%1/talk-%2")
+                         .arg(i)
+                         .arg(i * 1001, 5, 10, QLatin1Char('0'));
+    return addresses.join(QLatin1Char(' '));
+}
+
+// Twelve times a sentence of ordinary words: 552 characters, 18 lines, each
+// with letters that reach above and below the others (l, k, t; p, q, y).
+inline QString ordinaryWords()
+{
+    return QStringLiteral("Please wrap up your point and take questions ").repeated(12);
+}
+
+} // namespace LongMessages
