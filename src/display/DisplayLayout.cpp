@@ -106,12 +106,11 @@ QString breaksAsBlanks(const QString &line)
     return result;
 }
 
-bool FittedMessage::measuredFrom(const QString &message, double timeWidth, double timeHeight, double messageHeight,
-                                 int startLineHeight, double startStandInWidth) const
+bool FittedMessage::measuredFrom(const QString &text, double areaWidth, double timeAreaHeight, double messageAreaHeight,
+                                 int lineHeightAtStart, double standInWidthAtStart) const
 {
-    return this->timeWidth == timeWidth && this->timeHeight == timeHeight && this->messageHeight == messageHeight &&
-           this->startLineHeight == startLineHeight && this->startStandInWidth == startStandInWidth &&
-           this->message == message;
+    return timeWidth == areaWidth && timeHeight == timeAreaHeight && messageHeight == messageAreaHeight &&
+           startLineHeight == lineHeightAtStart && startStandInWidth == standInWidthAtStart && message == text;
 }
 
 float messageHeightFittedSize(float size, double messageHeight, qint64 blockHeight)

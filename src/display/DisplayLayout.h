@@ -96,8 +96,8 @@ struct FittedMessage
     // The width of each line at size, measured when the line is first drawn.
     std::vector<double> widths;
 
-    bool measuredFrom(const QString &message, double timeWidth, double timeHeight, double messageHeight,
-                      int startLineHeight, double startStandInWidth) const;
+    bool measuredFrom(const QString &text, double areaWidth, double timeAreaHeight, double messageAreaHeight,
+                      int lineHeightAtStart, double standInWidthAtStart) const;
 };
 
 // Message: the size fitted to the height of the message area.
