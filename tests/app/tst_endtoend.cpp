@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,9 +38,8 @@ void TestEndToEnd::initTestCase()
 #if !defined(Q_OS_LINUX)
     QSKIP("The program runs in a virtual X display, with X's own tools, on Linux alone");
 #endif
-    for (const QString &tool : VirtualDisplay::tools(false))
-        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool));
-    QVERIFY2(!qEnvironmentVariableIsEmpty("TAVOLIN_BINARY"), "TAVOLIN_BINARY names the program");
+    const QString missing = VirtualDisplay::missing(false);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     const QString failed = m_display.start(QSize(1600, 1000), false);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QTRY_VERIFY_WITH_TIMEOUT(m_display.ready(), 15000);
@@ -95,7 +93,7 @@ void TestEndToEnd::showsStoredSettingsAndSaves()
     QProcess program;
     program.setProcessEnvironment(programEnv);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QString::fromLocal8Bit(qgetenv("TAVOLIN_BINARY")),
+    program.start(VirtualDisplay::program(),
                   {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-display"), m_display.name(),
                    QStringLiteral("-reverse"), QStringLiteral("-qwindowtitle"), QStringLiteral("Hacked"),
                    QStringLiteral("-qwindowgeometry"), QStringLiteral("1200x900+0+0"), QStringLiteral("-style"),

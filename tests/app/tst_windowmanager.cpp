@@ -6,7 +6,6 @@
 #include "support/virtualdisplay.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,9 +50,8 @@ void TestWindowManager::initTestCase()
 #if !defined(Q_OS_LINUX)
     QSKIP("The program runs in a virtual X display, with X's own tools, on Linux alone");
 #endif
-    for (const QString &tool : VirtualDisplay::tools(true))
-        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool));
-    QVERIFY2(!qEnvironmentVariableIsEmpty("TAVOLIN_BINARY"), "TAVOLIN_BINARY names the program");
+    const QString missing = VirtualDisplay::missing(true);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 void TestWindowManager::cleanup()
@@ -96,7 +94,7 @@ void TestWindowManager::maximizeAndRestore()
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_program.start(QString::fromLocal8Bit(qgetenv("TAVOLIN_BINARY")), {});
+    m_program.start(VirtualDisplay::program(), {});
     QVERIFY(m_program.waitForStarted(5000));
 
     QRect normal;

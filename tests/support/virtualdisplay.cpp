@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -15,13 +16,25 @@ VirtualDisplay::~VirtualDisplay()
     stop();
 }
 
-QStringList VirtualDisplay::tools(bool windowManager)
+QString VirtualDisplay::missing(bool windowManager)
 {
-    QStringList names{QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("xwininfo"),
+    QStringList tools{QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("xwininfo"),
                       QStringLiteral("import")};
     if (windowManager)
-        names << QStringLiteral("openbox") << QStringLiteral("wmctrl") << QStringLiteral("xprop");
-    return names;
+        tools << QStringLiteral("openbox") << QStringLiteral("wmctrl") << QStringLiteral("xprop");
+    QStringList lacking;
+    for (const QString &tool : tools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            lacking << tool;
+    }
+    if (program().isEmpty())
+        lacking << QStringLiteral("TAVOLIN_BINARY, the program's path");
+    return lacking.join(QStringLiteral(", "));
+}
+
+QString VirtualDisplay::program()
+{
+    return qEnvironmentVariable("TAVOLIN_BINARY");
 }
 
 QString VirtualDisplay::start(const QSize &screen, bool windowManager)

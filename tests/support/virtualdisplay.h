@@ -18,8 +18,12 @@ public:
     VirtualDisplay(const VirtualDisplay &) = delete;
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;
 
-    // The tools it runs, for a test to check they are there.
-    static QStringList tools(bool windowManager);
+    // What a test that runs the program here needs and lacks: X's tools,
+    // the window manager's when it asks for one, and the program itself.
+    // Empty when all is there.
+    static QString missing(bool windowManager);
+    // The program the tests run.
+    static QString program();
 
     // Starts the display and, when asked, the window manager. Empty when
     // both started, otherwise what went wrong.
