@@ -112,10 +112,10 @@ int messageBaseline(qint64 index, int lineHeight, qint64 lineCount, double messa
 // How far the lines move down from messageBaseline (up when negative). The
 // line count above counts characters, not the lines drawn, and a block of
 // long words or of many lines would reach into the time area or below the
-// bottom edge. A block whose ink, from ascent above its first baseline to
-// descent below its last, lies inside the message area stays where it is;
-// any other moves just enough to lie inside, and where it can't, it starts
-// below the time area.
+// bottom edge. A block that lies inside the message area, from the font's
+// ascent above its first baseline to its descent below its last, stays
+// where it is; any other moves just enough to lie inside, and where it
+// can't, it starts below the time area.
 int messageShift(qint64 lines, int lineHeight, qint64 lineCount, double messageHeight, double timeHeight, double ascent,
                  double descent);
 

@@ -145,7 +145,8 @@ void Window::changeEvent(QEvent *event)
     if (big == bool(old & bigStates))
         return;
     // A change that comes from the window system is a window manager's, at
-    // the user's request; a full-screen window it made so has no frame.
+    // the user's request, and the manager holds the size it gives: also
+    // full screen, where it takes the window's frame away.
     m_madeBigBySystem = big && event->spontaneous();
     if (big && m_open)
         guardedCall([this] { Event_Maximize(); });
