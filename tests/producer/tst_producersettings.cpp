@@ -66,8 +66,6 @@ ContainerView *displayOf(ContainerProducer *panel, LiveDisplay display)
     return WindowPresenter::Instance()->ContainerView1();
 }
 
-enum class WarningEdit { ColourBox, FlashBox, FlashMinutes, ColourMinutes };
-
 // An edit that reaches the preview, to another row or value than the
 // opening gave.
 enum class PreviewEdit {
@@ -114,7 +112,6 @@ void edit(ContainerProducer *panel, PreviewEdit edit)
 } // namespace
 
 Q_DECLARE_METATYPE(LiveDisplay)
-Q_DECLARE_METATYPE(WarningEdit)
 Q_DECLARE_METATYPE(PreviewEdit)
 
 class TestProducerSettings : public ProducerTestCase
@@ -312,38 +309,37 @@ private slots:
 
     void eachWarningEditTicksPreview_data()
     {
-        QTest::addColumn<WarningEdit>("edit");
-        QTest::newRow("Color Time box") << WarningEdit::ColourBox;
-        QTest::newRow("Flash Time box") << WarningEdit::FlashBox;
-        QTest::newRow("flash minutes") << WarningEdit::FlashMinutes;
-        QTest::newRow("colour minutes") << WarningEdit::ColourMinutes;
+        QTest::addColumn<PreviewEdit>("change");
+        QTest::newRow("Color Time box") << PreviewEdit::ColourBox;
+        QTest::newRow("Flash Time box") << PreviewEdit::FlashBox;
+        QTest::newRow("flash minutes") << PreviewEdit::FlashMinutes;
+        QTest::newRow("colour minutes") << PreviewEdit::ColourMinutes;
     }
 
     void eachWarningEditTicksPreview()
     {
-        QFETCH(WarningEdit, edit);
+        QFETCH(PreviewEdit, change);
         ContainerProducer *panel = openPanel();
         tick();
         QVERIFY(!panel->HasUnchecked);
         QVERIFY(!panel->CheckBoxPreview()->Value());
         ContainerView *preview = panel->ContainerPreview();
-        switch (edit) {
-        case WarningEdit::ColourBox:
-            panel->CheckBoxWarningColor()->setValue(true);
+        edit(panel, change);
+        switch (change) {
+        case PreviewEdit::ColourBox:
             QVERIFY(preview->warning);
             break;
-        case WarningEdit::FlashBox:
-            panel->CheckBoxWarningFlash()->setValue(true);
+        case PreviewEdit::FlashBox:
             QVERIFY(preview->Flashing);
             break;
-        case WarningEdit::FlashMinutes:
-            panel->PopupMenuWarningFlashTime()->setListIndex(9);
-            QCOMPARE(preview->warningflashingtime, qint64(9));
+        case PreviewEdit::FlashMinutes:
+            QCOMPARE(preview->warningflashingtime, qint64(3));
             break;
-        case WarningEdit::ColourMinutes:
-            panel->PopupMenuWarningColorTime()->setListIndex(9);
+        case PreviewEdit::ColourMinutes:
             QCOMPARE(preview->warningcolortime, qint64(9));
             break;
+        default:
+            QFAIL("not a warning edit");
         }
         QVERIFY(panel->CheckBoxPreview()->Value());
         QVERIFY(previewInPlace(*panel));
