@@ -1,5 +1,7 @@
 #include "toolkit/glyphimages.h"
 
+#include "toolkit/fontfaces.h"
+
 #include <QCache>
 #include <QCoreApplication>
 #include <QGlyphRun>
@@ -7,8 +9,9 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
-#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -38,45 +41,9 @@ constexpr qsizetype keptBytes = GlyphImages::budgetBytes - GlyphImages::budgetBy
 // A line of more glyphs than this at these sizes reaches far beyond any
 // device, and Qt skips what can't be seen.
 constexpr size_t maxGlyphs = 512;
-
-// Qt draws glyphs from its glyph cache up to this size in pixels, and
-// fills bigger ones as outlines (QT_MAX_CACHED_GLYPH_SIZE moves it).
-qreal cachedGlyphLimitSquared()
-{
-    static const qreal limit = [] {
-        const int pixels = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
-        return std::pow(pixels ? pixels : 64, 2);
-    }();
-    return limit;
-}
-
-// Characters that drawText and a text layout treat differently, or that
-// start another line.
-bool plainText(const QString &line)
-{
-    for (const QChar c : line) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
-            c == QChar::ObjectReplacementCharacter)
-            return false;
-    }
-    return true;
-}
-
-// Colour fonts Qt always draws from its glyph cache; only outline glyphs are
-// filled.
-bool outlineFont(const QRawFont &font)
-{
-    static QHash<QString, bool> known;
-    const QString name = font.familyName() + QLatin1Char('\n') + font.styleName();
-    const auto it = known.constFind(name);
-    if (it != known.constEnd())
-        return *it;
-    bool outline = true;
-    for (const char *table : {"CBLC", "COLR", "sbix", "SVG "})
-        outline = outline && font.fontTable(table).isEmpty();
-    known.insert(name, outline);
-    return outline;
-}
+// A glyph further from the device's origin than this, in pixels, is Qt's to
+// draw: beyond an 8K display, and a scratch that reaches it would be huge.
+constexpr qreal maxReach = 16384;
 
 struct GlyphKey
 {
@@ -199,46 +166,47 @@ qsizetype imageBytes(const QImage &image)
     return image.isNull() ? 0 : qsizetype(inPages(size_t(image.sizeInBytes())));
 }
 
-// A surface as big as the device, on which Qt fills one glyph at a time at
-// the place and with the transformation it has on the device, so that
-// every number of the fill is the same. Only the pages a fill touches take
-// memory, and they are handed back after each glyph.
+// A surface that reaches from the device's origin to beyond the glyphs of
+// a line, on which Qt fills one glyph at a time at the place and with the
+// transformation it has on the device, so that every number of the fill is
+// the same. It holds each glyph whole whatever the device's size: what is
+// kept never depends on the surface a paint goes to. Only the pages a fill
+// touches take memory, and they are handed back after each glyph.
 class Scratch
 {
 public:
     explicit Scratch(QSize size) : m_image(pagedImage(size)) {}
     bool isNull() const { return m_image.isNull(); }
 
-    // Fills the glyph and takes its ink. False when the ink comes near the
-    // edge of the device, where Qt's fill may be clipped.
-    bool fill(const QPainter &on, const GlyphKey &key, GlyphImage *result)
+    // Fills the glyph from its outline in the font and takes its ink. False
+    // when there is none, or when it comes near the scratch's edge, where
+    // the fill may have been clipped: a glyph is kept whole or not at all.
+    bool fill(const GlyphKey &key, const QRawFont &outlines, GlyphImage *result)
     {
         {
             QPainter p(&m_image);
-            p.setRenderHints(on.renderHints());
+            p.setRenderHint(QPainter::TextAntialiasing);
             p.setWorldTransform(QTransform::fromTranslate(key.dx, key.dy));
             p.setPen(QColor::fromRgba(key.colour));
             QGlyphRun glyph;
-            glyph.setRawFont(key.font);
+            glyph.setRawFont(outlines);
             glyph.setGlyphIndexes({key.glyph});
             glyph.setPositions({QPointF(key.x64 / 64.0, key.y64 / 64.0)});
             p.drawGlyphRun(QPointF(0, 0), glyph);
         }
         const QRect ink = touchedInk();
-        bool inside = true;
-        if (!ink.isEmpty()) {
-            inside = m_image.rect().adjusted(2, 2, -2, -2).contains(ink);
+        bool whole = !ink.isEmpty() && m_image.rect().adjusted(2, 2, -2, -2).contains(ink);
+        if (whole) {
             result->image = pagedImage(ink.size());
-            if (result->image.isNull())
-                inside = false;
-            for (int y = 0; inside && y < ink.height(); ++y) {
+            whole = !result->image.isNull();
+            for (int y = 0; whole && y < ink.height(); ++y) {
                 std::copy_n(reinterpret_cast<const QRgb *>(m_image.constScanLine(ink.top() + y)) + ink.left(),
                             ink.width(), reinterpret_cast<QRgb *>(result->image.scanLine(y)));
             }
             result->at = ink.topLeft();
         }
         clearTouched();
-        return inside;
+        return whole;
     }
 
 private:
@@ -433,7 +401,10 @@ GlyphImages &GlyphImages::instance()
     static GlyphImages images;
     // The kept fonts go with the application, not after it.
     static const bool cleared = [] {
-        qAddPostRoutine([] { GlyphImages::instance().clear(); });
+        qAddPostRoutine([] {
+            GlyphImages::instance().clear();
+            FontFaces::clear();
+        });
         return true;
     }();
     Q_UNUSED(cleared);
@@ -463,38 +434,22 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
     return false;
 #else
     Surface surface;
-    if (line.isEmpty() || !plainText(line) || !onGrid(baseline.x()) || !onGrid(baseline.y()) ||
-        !surfaceOf(painter, &surface))
+    if (!onGrid(baseline.x()) || !onGrid(baseline.y()) || !surfaceOf(painter, &surface))
         return false;
-
-    // Laid out as drawText lays it out: from the point rightwards in either
-    // direction, font fallback included.
-    QTextLayout layout(line, painter->font(), painter->device());
-    QTextOption option;
-    option.setTextDirection(painter->layoutDirection());
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine textLine = layout.createLine();
-    layout.endLayout();
-    if (!textLine.isValid() || layout.lineCount() != 1 || textLine.textLength() != line.size())
+    const QList<QGlyphRun> runs = FontFaces::lineRuns(*painter, line);
+    if (runs.isEmpty())
         return false;
 
     std::vector<GlyphKey> keys;
-    const QList<QGlyphRun> runs = textLine.glyphRuns();
     for (const QGlyphRun &run : runs) {
         const QRawFont font = run.rawFont();
-        const qreal pixels = font.pixelSize();
-        if (pixels * pixels <= cachedGlyphLimitSquared() || !outlineFont(font) || run.overline() || run.underline() ||
-            run.strikeOut())
+        if (!FontFaces::filledFromOutlines(font) || run.overline() || run.underline() || run.strikeOut())
             return false;
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            // The glyph's place from the baseline, as Qt lays it out.
-            const QPointF at(baseline.x() + positions.at(i).x(),
-                             baseline.y() + (positions.at(i).y() - textLine.ascent()));
+            // The glyph's place, as Qt lays it out.
+            const QPointF at = baseline + positions.at(i);
             if (!onGrid(at.x()) || !onGrid(at.y()))
                 return false;
             keys.push_back(GlyphKey{font, glyphs.at(i), int(at.x() * 64), int(at.y() * 64), surface.dx, surface.dy,
@@ -527,39 +482,61 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
         if (!standApart(inks))
             return false;
     } else {
-        const QString lineKey = painter->font().key() + QLatin1Char('\n') + QString::number(surface.size.width()) +
-                                QLatin1Char('x') + QString::number(surface.size.height()) + QLatin1Char('\n') +
-                                QString::number(keys.front().x64) + QLatin1Char(',') +
-                                QString::number(keys.front().y64) + QLatin1Char(',') + QString::number(surface.dx) +
-                                QLatin1Char(',') + QString::number(surface.dy) + QLatin1Char(',') +
-                                QString::number(int(painter->layoutDirection())) + QLatin1Char('\n') + line;
+        // What decides that a line is Qt's lies in the line alone.
+        const QString lineKey = painter->font().key() + QLatin1Char('\n') + QString::number(keys.front().x64) +
+                                QLatin1Char(',') + QString::number(keys.front().y64) + QLatin1Char(',') +
+                                QString::number(surface.dx) + QLatin1Char(',') + QString::number(surface.dy) +
+                                QLatin1Char(',') + QString::number(int(painter->layoutDirection())) +
+                                QLatin1Char('\n') + line;
         if (d->leftToQt.contains(lineKey))
             return false;
-        // Filling glyphs that can't be kept would only double Qt's work.
+        const auto leaveToQt = [&] {
+            d->leftToQt.insert(lineKey, new bool(true));
+            return false;
+        };
+        // Each glyph's outline where the fill puts it, and how far a scratch
+        // must reach to hold them all.
+        std::vector<QRawFont> outlines(filled.size());
+        QSize reach;
         qsizetype estimate = 0;
-        for (const auto &glyph : filled) {
-            const QRect box = glyph.first.font.boundingRect(glyph.first.glyph).toAlignedRect();
-            estimate += qsizetype(inPages(size_t(box.width()) * size_t(box.height()) * 4)) + entryOverhead;
+        for (size_t i = 0; i < filled.size(); ++i) {
+            const GlyphKey &key = filled[i].first;
+            const QRawFont own = FontFaces::ownFace(key.font);
+            if (!own.isValid())
+                return leaveToQt();
+            const QPainterPath outline = own.pathForGlyph(key.glyph);
+            // Only a glyph without an outline is kept as a blank.
+            if (outline.isEmpty())
+                continue;
+            const QRectF box = outline.controlPointRect().translated(key.x64 / 64.0 + key.dx, key.y64 / 64.0 + key.dy);
+            // Left of or above the device's origin no scratch holds it with
+            // the numbers it has there.
+            if (box.left() < 2 || box.top() < 2 || box.right() > maxReach || box.bottom() > maxReach)
+                return leaveToQt();
+            reach = reach.expandedTo(QSize(qCeil(box.right()) + 3, qCeil(box.bottom()) + 3));
+            estimate += qsizetype(inPages(size_t(qCeil(box.width()) + 1) * size_t(qCeil(box.height()) + 1) * 4)) +
+                        entryOverhead;
+            outlines[i] = own;
         }
+        // Filling glyphs that can't be kept would only double Qt's work.
         if (!d->roomFor(estimate))
             return false;
         // The old go before the new are filled, so that the two never add up.
         d->makeRoom(estimate);
-        Scratch scratch(surface.size);
-        if (scratch.isNull())
-            return false;
-        for (auto &glyph : filled) {
-            if (!scratch.fill(*painter, glyph.first, &glyph.second)) {
-                d->leftToQt.insert(lineKey, new bool(true));
+        if (!reach.isEmpty()) {
+            Scratch scratch(reach);
+            if (scratch.isNull())
                 return false;
+            for (size_t i = 0; i < filled.size(); ++i) {
+                if (!outlines[i].isValid())
+                    continue;
+                if (!scratch.fill(filled[i].first, outlines[i], &filled[i].second))
+                    return leaveToQt();
+                inks.push_back(filled[i].second);
             }
-            if (!glyph.second.image.isNull())
-                inks.push_back(glyph.second);
         }
-        if (!standApart(inks)) {
-            d->leftToQt.insert(lineKey, new bool(true));
-            return false;
-        }
+        if (!standApart(inks))
+            return leaveToQt();
         qsizetype more = 0;
         for (const auto &glyph : filled)
             more += imageBytes(glyph.second.image) + entryOverhead;
@@ -577,6 +554,14 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
             d->bytes += entry.bytes;
             d->entries.insert(glyph.first, std::move(entry));
         }
+    }
+
+    // Where a glyph reaches near the device's edge or beyond it, Qt's fill
+    // is clipped, and the line is Qt's to draw; its glyphs stay kept.
+    const QRect whole = QRect(QPoint(0, 0), surface.size).adjusted(2, 2, -2, -2);
+    for (const GlyphImage &ink : inks) {
+        if (!whole.contains(ink.rect()))
+            return false;
     }
 
     // On the device the images go where the fills went.

@@ -1,5 +1,6 @@
 #include "toolkit/graphics.h"
 
+#include "toolkit/fontfaces.h"
 #include "toolkit/glyphimages.h"
 
 #include <QCache>
@@ -96,8 +97,10 @@ void Graphics::DrawString(const QString &text, int x, int y)
         const QPointF baseline(x, y + i * metrics.lineSpacing());
         if (!lineReaches(metrics, baseline.y(), m_height))
             continue;
-        if (metrics.height() < bigTextHeight || !GlyphImages::instance().draw(m_painter, lines.at(i), baseline))
+        if (metrics.height() < bigTextHeight)
             m_painter->drawText(baseline, lines.at(i));
+        else if (!GlyphImages::instance().draw(m_painter, lines.at(i), baseline))
+            FontFaces::drawText(m_painter, baseline, lines.at(i));
     }
 }
 

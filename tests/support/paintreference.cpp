@@ -3,6 +3,7 @@
 #include "display/ColorNames.h"
 #include "display/ContainerView.h"
 #include "display/DisplayLayout.h"
+#include "toolkit/fontfaces.h"
 #include "toolkit/graphics.h"
 
 #include <QFontMetricsF>
@@ -33,7 +34,7 @@ void Reference::draw(QPainter &p) const
     for (const Text &t : texts) {
         p.setFont(t.font);
         p.setPen(t.colour);
-        p.drawText(t.at, t.text);
+        FontFaces::drawText(&p, t.at, t.text);
     }
     for (const QRect &bar : bars)
         p.fillRect(bar, ColorNames::previewFrame);

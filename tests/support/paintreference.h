@@ -16,7 +16,8 @@ class QPainter;
 
 // A yardstick for the display's paint: plain QPainter calls that draw the
 // same texts at the same sizes and places, with nothing measured or fitted
-// while they draw. Shared by the paint test and the benchmarks.
+// while they draw, and big text filled from faces of its own as the display
+// fills it (FontFaces). Shared by the paint tests and the benchmarks.
 namespace PaintReference {
 
 // A countdown display with a three-line message and the preview frame,

@@ -1,4 +1,5 @@
 #include "support/testsupport.h"
+#include "toolkit/fontfaces.h"
 #include "toolkit/glyphimages.h"
 #include "toolkit/graphics.h"
 
@@ -67,6 +68,24 @@ QImage drawnByQt(const Drawing &d)
     return image;
 }
 
+// Whether every line of the drawing is drawn from kept images.
+bool fromKeptImages(const Drawing &d)
+{
+    QImage image = blank(d.format);
+    QPainter painter(&image);
+    painter.setTransform(d.transform);
+    painter.setFont(fontOf(d.points));
+    painter.setPen(d.colour);
+    const QFontMetricsF metrics(painter.font(), &image);
+    const QStringList lines = d.text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!GlyphImages::instance().draw(&painter, lines.at(i),
+                                          QPointF(d.at.x(), d.at.y() + i * metrics.lineSpacing())))
+            return false;
+    }
+    return true;
+}
+
 int differingPixels(const QImage &a, const QImage &b)
 {
     int pixels = 0;
@@ -103,6 +122,8 @@ private slots:
     void init() { GlyphImages::instance().clear(); }
     void sameAsQt_data();
     void sameAsQt();
+    void keptWhateverCameBefore_data();
+    void keptWhateverCameBefore();
     void clockTextsFromImages_data();
     void clockTextsFromImages();
     void keptImagesStayWithinBudget();
@@ -188,7 +209,7 @@ void TestGraphics::sameAsQt()
         const QImage expected = drawnByQt(drawing);
         QVERIFY2(differingPixels(expected, blank(format)) > 0, qPrintable(where)); // something to compare
         QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
-        QVERIFY2((GlyphImages::instance().usage().glyphs > 0) == fromImages, qPrintable(where));
+        QVERIFY2(fromKeptImages(drawing) == fromImages, qPrintable(where));
         // Again, from the kept images.
         QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
         // Another colour is another image.
@@ -196,6 +217,72 @@ void TestGraphics::sameAsQt()
         QCOMPARE(differingPixels(drawnByGraphics(drawing), drawnByQt(drawing)), 0);
         GlyphImages::instance().clear();
     }
+}
+
+// What is kept of a glyph is the glyph: neither the surface it was first
+// drawn on (its size, its clip, what was on it) nor what was drawn before
+// changes it. A display is painted before its window has the size it is
+// laid out for, and the next paints must show every character.
+enum class Before { SmallSurface, HalfOnSurface, ClippedAway, InkUnderneath, SmallTextFirst };
+Q_DECLARE_METATYPE(Before)
+
+void TestGraphics::keptWhateverCameBefore_data()
+{
+    QTest::addColumn<Before>("before");
+    QTest::newRow("first drawn on a surface too small to hold it") << Before::SmallSurface;
+    QTest::newRow("first drawn half on the surface") << Before::HalfOnSurface;
+    QTest::newRow("first drawn where the clip hides it") << Before::ClippedAway;
+    QTest::newRow("first drawn over other ink") << Before::InkUnderneath;
+    // Qt's face for the font moves big outlines after it hints small glyphs
+    // of some sizes.
+    QTest::newRow("first drawn after a small message") << Before::SmallTextFirst;
+}
+
+void TestGraphics::keptWhateverCameBefore()
+{
+    QFETCH(Before, before);
+    const Drawing drawing{QStringLiteral("0:42:43"), 110.0f,       QColor(Qt::blue),
+                          QPoint(30, 700),           QTransform(), QImage::Format_RGB32};
+    // Laid out for the whole canvas, whatever the image it goes to.
+    const auto draw = [&](QImage &image, bool clipped) {
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(0, 0, 100, 100);
+        Graphics g(&painter, canvas.width(), canvas.height());
+        g.TextFont = QStringLiteral("Helvetica");
+        g.TextSize = drawing.points;
+        g.ForeColor = drawing.colour;
+        g.DrawString(drawing.text, drawing.at.x(), drawing.at.y());
+    };
+
+    QImage first = blank(drawing.format);
+    if (before == Before::SmallSurface)
+        first = QImage(472, 344, drawing.format);
+    else if (before == Before::HalfOnSurface)
+        first = QImage(canvas.width(), drawing.at.y() - 40, drawing.format);
+    first.fill(before == Before::InkUnderneath ? Qt::white : background);
+    if (before == Before::SmallTextFirst) {
+        QPainter painter(&first);
+        painter.setFont(fontOf(27.186161f));
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(10, 60), QStringLiteral("Your Message Goes Here"));
+    }
+    draw(first, before == Before::ClippedAway);
+
+    // Drawn again on the whole surface, it comes from what was kept, with
+    // the pixels of Qt's fill from a fresh face of the font.
+    QImage image = blank(drawing.format);
+    draw(image, false);
+    QImage expected = blank(drawing.format);
+    {
+        QPainter painter(&expected);
+        painter.setFont(fontOf(drawing.points));
+        painter.setPen(drawing.colour);
+        FontFaces::drawText(&painter, drawing.at, drawing.text);
+    }
+    QVERIFY(differingPixels(expected, blank(drawing.format)) > 0);
+    QCOMPARE(differingPixels(image, expected), 0);
+    QVERIFY(fromKeptImages(drawing));
 }
 
 void TestGraphics::clockTextsFromImages_data()
