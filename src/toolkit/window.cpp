@@ -78,7 +78,9 @@ void Window::layOutForHeldSize(const QSize &size)
     // let go, and the window stays screen-sized wherever it stood. So the
     // window keeps the size it was given: its controls are laid out for the
     // size asked for, as the code that asks expects, and then follow the
-    // window's real size, as if the manager had put the window back.
+    // window's real size, as if the manager had put the window back: at the
+    // end of the Maximize that asked, or else at the next turn of the event
+    // loop.
     m_host.ownerResized(size);
     if (m_followPending)
         return;
@@ -148,8 +150,15 @@ void Window::changeEvent(QEvent *event)
     // the user's request, and the manager holds the size it gives: also
     // full screen, where it takes the window's frame away.
     m_madeBigBySystem = big && event->spontaneous();
-    if (big && m_open)
-        guardedCall([this] { Event_Maximize(); });
+    if (!big || !m_open)
+        return;
+    guardedCall([this] { Event_Maximize(); });
+    // The window system announces the state before it gives the size. Sizes
+    // the handler set on a window it holds lay the controls out for a size
+    // the window doesn't have yet: they follow its real size before
+    // anything is painted, so that no frame is drawn for the wrong size.
+    if (m_followPending)
+        followRealSize();
 }
 
 bool Window::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "support/panelfixture.h"
 #include "support/pixels.h"
 #include "support/testsupport.h"
+#include "toolkit/graphics.h"
 #include "toolkit/screen.h"
 #include "windows/WindowPresenter.h"
 #include "windows/WindowProducer.h"
@@ -48,6 +49,7 @@ private slots:
     void update();
     void maximize_data();
     void maximize();
+    void maximizedByTheWindowSystem_data();
     void maximizedByTheWindowSystem();
     void resizeEnd_data();
     void resizeEnd();
@@ -230,20 +232,49 @@ void TestWindowPresenter::maximize()
 // A window system that maximises a window in its frame holds it at a size
 // of its own: the window stays maximised at that size, the display follows
 // it, and restoring gives back the size it had.
+void TestWindowPresenter::maximizedByTheWindowSystem_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("maximised") << Qt::WindowMaximized;
+    // Full screen has no frame: the window system's own change says that it
+    // holds the size.
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
+}
+
 void TestWindowPresenter::maximizedByTheWindowSystem()
 {
+    QFETCH(Qt::WindowState, state);
     Screen::overrideMainSize(QSize(1920, 1080));
     WindowPresenter *w = WindowPresenter::Instance();
     ContainerView *view = w->ContainerView1();
     QVERIFY2(!w->windowHandle()->frameMargins().isNull(), "the window system frames its windows");
 
-    w->showMaximized();
+    // Every paint of the display is for a size the window has.
+    QStringList wrongPaints;
+    int paints = 0;
+    const QObject watching;
+    connect(view->CanvasTime(), &Canvas::Paint, &watching, [&] {
+        ++paints;
+        const QRect canvas(view->CanvasTime()->mapTo(w->content(), QPoint(0, 0)), view->CanvasTime()->size());
+        if (!w->content()->rect().contains(canvas) || view->TimeWidth > w->Width() ||
+            view->TimeHeight + view->MessageHeight > w->Height() + 1)
+            wrongPaints << QStringLiteral("%1x%2 painted in %3x%4")
+                               .arg(canvas.width())
+                               .arg(canvas.height())
+                               .arg(w->Width())
+                               .arg(w->Height());
+    });
+
+    if (state == Qt::WindowMaximized)
+        w->showMaximized();
+    else
+        w->windowHandle()->setWindowStates(state);
     QTRY_VERIFY(w->Width() > 472);
+    QTRY_VERIFY(w->windowState() & state);
     // The handler's sizes and the window system's answer have both come.
     QTRY_COMPARE(view->size(), QSize(w->Width(), w->Height()));
     const QSize held(w->Width(), w->Height());
     QVERIFY(held != QSize(1920, 1080));
-    QVERIFY(w->windowState() & Qt::WindowMaximized);
     QCOMPARE(view->CanvasTime()->size(), held);
     QTRY_COMPARE(view->TimeHeight, held.height() / 2.0);
     QCOMPARE(view->MessageHeight, held.height() / 2.0);
@@ -252,12 +283,16 @@ void TestWindowPresenter::maximizedByTheWindowSystem()
     QCOMPARE(mirror()->TimeHeight, fitted.timeHeight);
     QCOMPARE(mirror()->TimeWidth, fitted.timeWidth);
     QCOMPARE(mirror()->CanvasTime()->pos(), QPoint(fitted.canvasLeft, fitted.canvasTop));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->repaint();
+    QVERIFY(paints > 0);
 
     w->showNormal();
     QTRY_COMPARE(QSize(w->Width(), w->Height()), QSize(472, 344));
     QCOMPARE(view->size(), QSize(472, 344));
     QCOMPARE(view->CanvasTime()->size(), QSize(472, 344));
     QTRY_COMPARE(view->TimeHeight, 172.0);
+    QCOMPARE(wrongPaints, QStringList());
 }
 
 void TestWindowPresenter::resizeEnd_data()
