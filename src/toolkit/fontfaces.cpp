@@ -164,10 +164,8 @@ Copies &copies()
     return kept;
 }
 
-} // namespace
-
-namespace FontFaces {
-
+// The font at its pixel size on a face of its own; invalid where it can't
+// be copied, or where the copy has other outlines.
 QRawFont ownFace(const QRawFont &font)
 {
     if (!font.isValid())
@@ -177,6 +175,10 @@ QRawFont ownFace(const QRawFont &font)
         return *known;
 
     const QByteArray key = identity(font);
+    if (key.isEmpty()) {
+        kept.sized.insert(font, new QRawFont());
+        return QRawFont();
+    }
     auto face = kept.faces.find(key);
     if (face == kept.faces.end()) {
         const QByteArray file = fileOf(font);
@@ -192,6 +194,16 @@ QRawFont ownFace(const QRawFont &font)
         sized = QRawFont();
     kept.sized.insert(font, new QRawFont(sized));
     return sized;
+}
+
+} // namespace
+
+namespace FontFaces {
+
+QRawFont forOutlines(const QRawFont &font)
+{
+    const QRawFont own = ownFace(font);
+    return own.isValid() ? own : font;
 }
 
 bool filledFromOutlines(const QRawFont &font)

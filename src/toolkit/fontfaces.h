@@ -22,11 +22,12 @@ namespace FontFaces {
 // at a size beyond Qt's glyph cache.
 bool filledFromOutlines(const QRawFont &font);
 
-// The font at its pixel size on a face of its own; an invalid font when it
-// can't be copied, or when its copy has other outlines (a style Qt makes up
-// from another font, say). Use it for outlines only: measuring a glyph
-// hints it at its small size.
-QRawFont ownFace(const QRawFont &font);
+// The font to fill big glyphs from: at its pixel size on a face of its
+// own, or the font as it is where it can't be copied (a Type 1 font has no
+// tables to copy) or where the copy has other outlines (a style Qt makes up
+// from another font, say). Fill from it only: measuring a glyph hints it at
+// its small size.
+QRawFont forOutlines(const QRawFont &font);
 
 // The line laid out as QPainter::drawText lays it out, from the baseline
 // rightwards in either direction, font fallback included; the glyphs'

@@ -501,9 +501,7 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
         qsizetype estimate = 0;
         for (size_t i = 0; i < filled.size(); ++i) {
             const GlyphKey &key = filled[i].first;
-            const QRawFont own = FontFaces::ownFace(key.font);
-            if (!own.isValid())
-                return leaveToQt();
+            const QRawFont own = FontFaces::forOutlines(key.font);
             const QPainterPath outline = own.pathForGlyph(key.glyph);
             // Only a glyph without an outline is kept as a blank.
             if (outline.isEmpty())

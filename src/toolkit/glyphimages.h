@@ -13,16 +13,16 @@ class QString;
 // fills as outlines on every paint, and a display fills the same clock
 // digits and message every second. Here Qt fills each big glyph once, on
 // its own, at the very place it takes on the device, on a scratch surface
-// that holds the whole glyph, from a face of the font's own (see
-// FontFaces), and the result is kept as an image. What is kept depends on
-// what is drawn alone: never on the size, the clip or the content of the
-// surface a paint goes to, nor on what was drawn before. A line is drawn
-// from such images only when that gives exactly Qt's pixels: every glyph
-// filled from an outline font, at least two blank pixels between the ink
-// of any two glyphs (Qt fills a line's glyphs together, so glyphs that
-// touch or overlap blend differently), ink two pixels clear of the device's
-// edge, an opaque pen, and a raster surface of 32-bit pixels reached
-// through whole pixels. Any other line is left to Qt.
+// that holds the whole glyph, from a face of the font's own where the font
+// can be copied (see FontFaces), and the result is kept as an image. What
+// is kept depends on what is drawn alone: never on the size, the clip or
+// the content of the surface a paint goes to, nor on what was drawn
+// before. A line is drawn from such images only when that gives exactly
+// Qt's pixels: every glyph filled from an outline font, at least two blank
+// pixels between the ink of any two glyphs (Qt fills a line's glyphs
+// together, so glyphs that touch or overlap blend differently), ink two
+// pixels clear of the device's edge, an opaque pen, and a raster surface of
+// 32-bit pixels reached through whole pixels. Any other line is left to Qt.
 class GlyphImages
 {
 public:

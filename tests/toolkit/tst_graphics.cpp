@@ -22,10 +22,12 @@ QImage blank(QImage::Format format)
     return image;
 }
 
-QFont fontOf(float points)
+const QString helvetica = QStringLiteral("Helvetica");
+
+QFont fontOf(float points, const QString &family = helvetica)
 {
     Graphics g(nullptr, 0, 0);
-    g.TextFont = QStringLiteral("Helvetica");
+    g.TextFont = family;
     g.TextSize = points;
     return g.currentFont();
 }
@@ -38,6 +40,7 @@ struct Drawing
     QPoint at;
     QTransform transform;
     QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    QString family = helvetica;
 };
 
 QImage drawnByGraphics(const Drawing &d)
@@ -46,7 +49,7 @@ QImage drawnByGraphics(const Drawing &d)
     QPainter painter(&image);
     painter.setTransform(d.transform);
     Graphics g(&painter, image.width(), image.height());
-    g.TextFont = QStringLiteral("Helvetica");
+    g.TextFont = d.family;
     g.TextSize = d.points;
     g.ForeColor = d.colour;
     g.DrawString(d.text, d.at.x(), d.at.y());
@@ -58,7 +61,7 @@ QImage drawnByQt(const Drawing &d)
     QImage image = blank(d.format);
     QPainter painter(&image);
     painter.setTransform(d.transform);
-    const QFont font = fontOf(d.points);
+    const QFont font = fontOf(d.points, d.family);
     painter.setFont(font);
     painter.setPen(d.colour);
     const QFontMetricsF metrics(font, &image);
@@ -74,7 +77,7 @@ bool fromKeptImages(const Drawing &d)
     QImage image = blank(d.format);
     QPainter painter(&image);
     painter.setTransform(d.transform);
-    painter.setFont(fontOf(d.points));
+    painter.setFont(fontOf(d.points, d.family));
     painter.setPen(d.colour);
     const QFontMetricsF metrics(painter.font(), &image);
     const QStringList lines = d.text.split(QLatin1Char('\n'));
@@ -122,6 +125,7 @@ private slots:
     void init() { GlyphImages::instance().clear(); }
     void sameAsQt_data();
     void sameAsQt();
+    void typeOneFontFromImages();
     void keptWhateverCameBefore_data();
     void keptWhateverCameBefore();
     void clockTextsFromImages_data();
@@ -217,6 +221,21 @@ void TestGraphics::sameAsQt()
         QCOMPARE(differingPixels(drawnByGraphics(drawing), drawnByQt(drawing)), 0);
         GlyphImages::instance().clear();
     }
+}
+
+// A Type 1 font has no tables, and so no face of its own: its glyphs are
+// filled from the font as it is, and kept all the same.
+void TestGraphics::typeOneFontFromImages()
+{
+    Drawing drawing{
+        QStringLiteral("10:45"),      150.0f, QColor(Qt::yellow), QPoint(20, 400), QTransform(), QImage::Format_RGB32,
+        QStringLiteral("Nimbus Sans")};
+    QVERIFY(QRawFont::fromFont(fontOf(drawing.points, drawing.family)).fontTable("head").isEmpty());
+    const QImage expected = drawnByQt(drawing);
+    QVERIFY(differingPixels(expected, blank(drawing.format)) > 0);
+    QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
+    QVERIFY(fromKeptImages(drawing));
+    QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
 }
 
 // What is kept of a glyph is the glyph: neither the surface it was first
