@@ -809,6 +809,9 @@ void TestStoredSettingsFaults::lockedSave_data()
     QTest::newRow("another program reading throughout") << QStringLiteral("DEFERRED") << -1;
     // Well within the one wait.
     QTest::newRow("another program writing for 0.1 s") << QStringLiteral("EXCLUSIVE") << 100;
+    // Its writes not yet committed, so that reading goes on: a Save that
+    // takes the write lock only at its first write can't wait for it.
+    QTest::newRow("another program about to write for 0.1 s") << QStringLiteral("IMMEDIATE") << 100;
 }
 
 void TestStoredSettingsFaults::lockedSave()
