@@ -49,11 +49,11 @@ public:
     QString fileName() const { return prefDB.databaseName(); }
 
     // Runs the writes, made through the setters, as one transaction: the
-    // file takes all of them or, when one fails or the process ends before
-    // the last, none. After a failed statement the rest run nothing, and no
-    // box is shown: the caller hears why the writes were not kept, or
-    // nothing when they were. Another program's lock costs one wait of the
-    // busy timeout for the whole group.
+    // file takes all of them or, when one fails or the process ends first,
+    // none. After a failed statement the rest run nothing, and no box is
+    // shown: the caller hears why the writes were not kept, or nothing when
+    // they were. Another program's lock costs one wait of the busy timeout
+    // for the whole group.
     std::optional<QString> writeTogether(const std::function<void()> &writes);
 
 signals:
