@@ -27,33 +27,21 @@ using SqlFile::Rows;
 const char saveOption[] = "--save";
 
 // The twelve keys in the order Save writes them.
-const QStringList keys{
-    QStringLiteral("COLORBACKGROUND"), QStringLiteral("COLORMESSAGE"),     QStringLiteral("COLORTIME"),
-    QStringLiteral("DISPLAYINGCOUNTDOWN"), QStringLiteral("DISPLAYINGTIME"), QStringLiteral("FORMAT"),
-    QStringLiteral("MESSAGE"),         QStringLiteral("WARNINGFLASH"),     QStringLiteral("WARNINGFLASHTIME"),
-    QStringLiteral("WARNINGCOLOR"),    QStringLiteral("WARNINGCOLORCOLOR"), QStringLiteral("WARNINGCOLORTIME"),
-};
+const QStringList keys = QStringLiteral("COLORBACKGROUND COLORMESSAGE COLORTIME DISPLAYINGCOUNTDOWN DISPLAYINGTIME "
+                                        "FORMAT MESSAGE WARNINGFLASH WARNINGFLASHTIME WARNINGCOLOR "
+                                        "WARNINGCOLORCOLOR WARNINGCOLORTIME")
+                             .split(QLatin1Char(' '));
 
 // Sets of settings as the file holds them, by key. The set this Save writes
 // differs from each of the others in every key.
-const QStringList earlier{QStringLiteral("Olive"), QStringLiteral("Black"),
-                          QStringLiteral("Red"),   QStringLiteral("False"),
-                          QStringLiteral("True"),  QStringLiteral("1"),
-                          QStringLiteral("Doors open at nine"), QStringLiteral("False"),
-                          QStringLiteral("5"),     QStringLiteral("False"),
-                          QStringLiteral("Yellow"), QStringLiteral("3")};
-const QStringList ours{QStringLiteral("Maroon"), QStringLiteral("Yellow"),
-                       QStringLiteral("Aqua"),   QStringLiteral("True"),
-                       QStringLiteral("False"),  QStringLiteral("2"),
-                       QStringLiteral("Keynote in the main hall"), QStringLiteral("True"),
-                       QStringLiteral("12"),     QStringLiteral("True"),
-                       QStringLiteral("Purple"), QStringLiteral("7")};
-const QStringList theirs{QStringLiteral("Gray"),  QStringLiteral("Blue"),
-                         QStringLiteral("Lime"),  QStringLiteral("False"),
-                         QStringLiteral("True"),  QStringLiteral("3"),
-                         QStringLiteral("Coffee break until eleven"), QStringLiteral("False"),
-                         QStringLiteral("20"),    QStringLiteral("False"),
-                         QStringLiteral("White"), QStringLiteral("15")};
+const QStringList earlier =
+    QStringLiteral("Olive|Black|Red|False|True|1|Doors open at nine|False|5|False|Yellow|3").split(QLatin1Char('|'));
+const QStringList ours =
+    QStringLiteral("Maroon|Yellow|Aqua|True|False|2|Keynote in the main hall|True|12|True|Purple|7")
+        .split(QLatin1Char('|'));
+const QStringList theirs =
+    QStringLiteral("Gray|Blue|Lime|False|True|3|Coffee break until eleven|False|20|False|White|15")
+        .split(QLatin1Char('|'));
 
 const QStringList foreignRow{QStringLiteral("NOTE"), QStringLiteral("kept by another version")};
 
@@ -94,7 +82,8 @@ QString preferencesFile()
 
 Rows storedRows()
 {
-    return SqlFile::run(preferencesFile(), QStringList{QStringLiteral("SELECT key, value FROM tblPreferences ORDER BY id")});
+    return SqlFile::run(preferencesFile(),
+                        QStringList{QStringLiteral("SELECT key, value FROM tblPreferences ORDER BY id")});
 }
 
 // The rows after a whole Save of the set: stored keys updated in place, the
@@ -204,7 +193,8 @@ void TestInterruptedSave::saveCutShortKeepsOneWholeSet()
         {QStringLiteral("CREATE TABLE tblPreferences(id integer PRIMARY KEY AUTOINCREMENT,key varchar,value varchar);"),
          {}}};
     for (int i = 0; i < keys.size(); i += 2)
-        fixture.append({QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES (?, ?)"), {keys[i], earlier[i]}});
+        fixture.append(
+            {QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES (?, ?)"), {keys[i], earlier[i]}});
     fixture.append(
         {QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES (?, ?)"), {foreignRow[0], foreignRow[1]}});
     QCOMPARE(SqlFile::run(preferencesFile(), fixture), Rows());
@@ -223,8 +213,9 @@ void TestInterruptedSave::saveCutShortKeepsOneWholeSet()
         QCOMPARE(TestSupport::takeMessages(), QStringList());
         // The other program waited for this one's lock, gave up, and said so.
         QVERIFY2(other.ranToItsEnd, qPrintable(other.errors));
-        QCOMPARE(other.boxes, QStringList{QStringLiteral("The settings were not saved in %1: database is locked")
-                                              .arg(preferencesFile())});
+        QCOMPARE(other.boxes,
+                 QStringList{
+                     QStringLiteral("The settings were not saved in %1: database is locked").arg(preferencesFile())});
         QCOMPARE(storedRows(), savedOver(before, ours));
     } else {
         const Saver saver = runSaver(QStringLiteral("ours"), afterWrites);
