@@ -1,6 +1,7 @@
 // What huge messages cost: a tick with a message of 100,000 characters and
 // of 1 MB against a tick with the default message, and with 1 MB in the
-// editor, Apply, Save, a keystroke and the Producer window's own repaint.
+// editor, Apply, Save, a keystroke, and the Producer window's own repaint
+// against a bare Qt editor's that holds the same text.
 #include "benchsupport.h"
 
 #include "display/ContainerView.h"
@@ -10,7 +11,10 @@
 #include "windows/WindowProducer.h"
 
 #include <QApplication>
+#include <QTextEdit>
 #include <QtTest>
+
+#include <utility>
 
 using namespace BenchSupport;
 using PanelFixture::paintNow;
@@ -29,7 +33,10 @@ constexpr double tickRatioTarget = 1.5;
 constexpr double applyTargetMs = 1000;
 constexpr double saveTargetMs = 1000;
 constexpr double keystrokeTargetMs = 1000;
-constexpr double repaintTargetMs = 100;
+// The window draws the editor and two displays; the editor's text is most
+// of the cost (measured: 0.96 to 1.04 of the bare editor's, four runs at
+// once included).
+constexpr double repaintRatioTarget = 1.25;
 const QSize presenterSize(1920, 1080);
 
 // Words up to the given number of characters; the last one tells texts of
@@ -82,12 +89,18 @@ public:
         return median(samples);
     }
 
-    // The median CPU time of the Producer window's repaint with the text in
-    // the editor, or a negative value when the repaint doesn't reach the
-    // editor and the display in view.
-    double repaintMs(const QString &text)
+    // The median CPU times of the Producer window's repaint with the text in
+    // its editor, and of a bare Qt editor's with the same text in a window of
+    // the same size, or negative values when a repaint doesn't reach the
+    // editors and the display in view.
+    std::pair<double, double> repaintMs(const QString &text)
     {
+        const std::pair<double, double> failed{-1, -1};
         panel->TextAreaMessage()->setText(text);
+        QTextEdit bare;
+        bare.setPlainText(text);
+        bare.resize(producer->size());
+        bare.show();
         paintNow();
         ContainerView *inView =
             panel->ContainerView1()->Left() > -10000 ? panel->ContainerView1() : panel->ContainerPreview();
@@ -95,17 +108,24 @@ public:
         PaintWitness witness;
         editor->installEventFilter(&witness);
         inView->CanvasTime()->installEventFilter(&witness);
+        bare.viewport()->installEventFilter(&witness);
         std::vector<double> samples;
+        std::vector<double> references;
+        // In turn, so that both see the same machine load.
         for (int i = 0; i < repaints; ++i) {
             witness.painted.clear();
             // The whole window painted at once, as when it is uncovered.
-            const double start = processCpuMs();
+            double start = processCpuMs();
             producer->grab();
             samples.push_back(processCpuMs() - start);
-            if (!witness.painted.contains(editor) || !witness.painted.contains(inView->CanvasTime()))
-                return -1;
+            start = processCpuMs();
+            bare.grab();
+            references.push_back(processCpuMs() - start);
+            if (!witness.painted.contains(editor) || !witness.painted.contains(inView->CanvasTime()) ||
+                !witness.painted.contains(bare.viewport()))
+                return failed;
         }
-        return median(samples);
+        return {median(samples), median(references)};
     }
 };
 
@@ -200,12 +220,13 @@ int main(int argc, char *argv[])
            keystrokeTargetMs);
 
     // Qt's editor works out its text's character attributes again for each
-    // paint: with 1 MB in one paragraph that is most of the figure.
-    const double repaint = b.repaintMs(megabyte);
+    // paint: with 1 MB in one paragraph that is most of the figure, and the
+    // yardstick's.
+    const auto [repaint, bareRepaint] = b.repaintMs(megabyte);
     if (repaint < 0)
-        return cannotMeasure(QStringLiteral("the Producer window's repaint does not reach the editor and the display"));
-    report(QStringLiteral("Producer window repaint, 1 MB message"), QStringLiteral("ms CPU"), repaint, 0,
-           repaintTargetMs);
+        return cannotMeasure(QStringLiteral("a repaint does not reach the editors and the display"));
+    report(QStringLiteral("Producer window repaint, 1 MB message"), QStringLiteral("ms CPU"), repaint, bareRepaint,
+           repaintRatioTarget);
 
     return met ? 0 : 1;
 }

@@ -20,7 +20,8 @@ int Startup::_Main()
     int exitCode = 0;
     try {
         _EarlyStartup();
-        // Once the event loop runs, the framework is ready for windows.
+        // The default window opens once the event loop runs, as the
+        // application is then ready to show windows.
         QTimer::singleShot(0, qApp, [this] { guardedCall([this] { _LateStartup(); }); });
         exitCode = runEventLoop();
     } catch (const std::exception &error) {

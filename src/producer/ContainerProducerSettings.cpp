@@ -379,14 +379,12 @@ void ContainerProducer::SaveSettings()
     if (!Preferences)
         throw NilObjectException(QStringLiteral("There is no settings store"));
     classPreferences &store = *Preferences;
-    // The store passes over some failed writes without a word; Save must not
-    // look like it worked when it didn't. The first such failure is told.
-    std::optional<QString> silentFailure;
-    for (const StoredSetting &entry : storedSettings) {
-        std::visit([&](const auto &stored) { save(stored, store, *this); }, entry);
-        if (!silentFailure && store.lastWriteOutcome() == classPreferences::WriteOutcome::FailedSilently)
-            silentFailure = store.lastWriteError();
-    }
-    if (silentFailure)
-        MsgBox(QStringLiteral("The settings were not saved in %1: %2").arg(store.fileName(), *silentFailure));
+    // All twelve or none: a Save cut short must not leave a set that nobody
+    // saved, such as neither the clock nor the countdown chosen.
+    const std::optional<QString> notSaved = store.writeTogether([&] {
+        for (const StoredSetting &entry : storedSettings)
+            std::visit([&](const auto &stored) { save(stored, store, *this); }, entry);
+    });
+    if (notSaved)
+        MsgBox(QStringLiteral("The settings were not saved in %1: %2").arg(store.fileName(), *notSaved));
 }

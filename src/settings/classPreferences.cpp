@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,9 +14,11 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -212,7 +215,28 @@ bool classPreferences::connectDatabase()
         prefDB.close();
         return false;
     }
+    // A connection opened anew would write outside the transaction.
+    if (m_together)
+        return prefDB.isOpen();
     return prefDB.isOpen() || prefDB.open();
+}
+
+QString classPreferences::connectFailure() const
+{
+    if (!QFileInfo::exists(prefDB.databaseName()))
+        return QStringLiteral("the file does not exist");
+    const QString reason = errorText(prefDB.lastError());
+    return reason.isEmpty() ? QStringLiteral("the file was closed") : reason;
+}
+
+bool classPreferences::execute(const QString &statement, QString *error)
+{
+    QSqlQuery query(prefDB);
+    if (query.exec(statement))
+        return true;
+    if (error)
+        *error = errorText(query);
+    return false;
 }
 
 bool classPreferences::createPrefsFile()
@@ -244,6 +268,8 @@ void classPreferences::writeFailed(WriteOutcome outcome, const QString &reason)
 {
     m_lastWrite = outcome;
     m_lastWriteError = reason;
+    if (m_together && !m_togetherFailure)
+        m_togetherFailure = reason;
 }
 
 classPreferences::Lookup classPreferences::selectKey(const QString &keyText, QString *firstValue)
@@ -251,7 +277,8 @@ classPreferences::Lookup classPreferences::selectKey(const QString &keyText, QSt
     QSqlQuery select(prefDB);
     if (!run(select, QStringLiteral("SELECT * FROM tblPreferences WHERE key=?"), {keyText})) {
         m_lastSelectError = errorText(select);
-        MsgBox(m_lastSelectError);
+        if (!m_together)
+            MsgBox(m_lastSelectError);
         return Lookup::Failed;
     }
     if (!select.next())
@@ -290,17 +317,19 @@ void classPreferences::setValue(const QString &key, const QVariant &value)
 {
     m_lastWrite = WriteOutcome::Written;
     m_lastWriteError.clear();
+    if (m_togetherFailure) {
+        writeFailed(WriteOutcome::FailedSilently, *m_togetherFailure);
+        return;
+    }
     if (!connectDatabase()) {
-        const QString reason = QFileInfo::exists(prefDB.databaseName()) ? errorText(prefDB.lastError())
-                                                                        : QStringLiteral("the file does not exist");
-        writeFailed(WriteOutcome::FailedSilently, reason);
+        writeFailed(WriteOutcome::FailedSilently, connectFailure());
         return;
     }
     const QString keyText = key.toUpper();
     const QString valueText = variantText(value);
     switch (selectKey(keyText)) {
     case Lookup::Failed:
-        writeFailed(WriteOutcome::FailedShown, m_lastSelectError);
+        writeFailed(m_together ? WriteOutcome::FailedSilently : WriteOutcome::FailedShown, m_lastSelectError);
         return;
     case Lookup::Found: {
         QSqlQuery update(prefDB);
@@ -312,13 +341,64 @@ void classPreferences::setValue(const QString &key, const QVariant &value)
     case Lookup::Missing: {
         QSqlQuery insert(prefDB);
         if (!run(insert, QStringLiteral("INSERT INTO tblPreferences (key,value) VALUES (?,?)"), {keyText, valueText})) {
-            writeFailed(WriteOutcome::FailedShown, errorText(insert));
-            MsgBox(errorText(insert));
+            if (m_together) {
+                writeFailed(WriteOutcome::FailedSilently, errorText(insert));
+            } else {
+                writeFailed(WriteOutcome::FailedShown, errorText(insert));
+                MsgBox(errorText(insert));
+            }
         }
         break;
     }
     }
     emit PreferencesChanged();
+}
+
+std::optional<QString> classPreferences::writeTogether(const std::function<void()> &writes)
+{
+    if (!connectDatabase())
+        return connectFailure();
+    // IMMEDIATE takes the write lock at once, waiting out another program's
+    // for the busy timeout. A plain BEGIN would take it at the first write,
+    // and SQLite doesn't wait there: a reader that must become a writer
+    // fails at once.
+    QElapsedTimer waiting;
+    waiting.start();
+    QString failure;
+    if (!execute(QStringLiteral("BEGIN IMMEDIATE"), &failure))
+        return failure;
+
+    m_together = true;
+    m_togetherFailure.reset();
+    const auto end = [this] {
+        m_together = false;
+        return std::exchange(m_togetherFailure, std::nullopt);
+    };
+    try {
+        writes();
+    } catch (...) {
+        end();
+        execute(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    std::optional<QString> notKept = end();
+    // Closing the connection ended the transaction.
+    if (!notKept && !prefDB.isOpen())
+        notKept = connectFailure();
+    if (!notKept) {
+        // The commit waits for other programs' readers with what is left of
+        // the one wait, so that a lock never costs the clock two.
+        const qint64 left = std::max<qint64>(0, busyTimeoutMsecs - waiting.elapsed());
+        execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(left));
+        if (!execute(QStringLiteral("COMMIT"), &failure))
+            notKept = failure;
+        execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMsecs));
+    }
+    // A failed commit leaves the transaction open; a failed write may have
+    // ended it already, and then the rollback has nothing to do.
+    if (notKept && prefDB.isOpen())
+        execute(QStringLiteral("ROLLBACK"));
+    return notKept;
 }
 
 void classPreferences::deleteValue(const QString &key)

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
 // Named settings kept as texts in an SQLite file in the user's
 // application-data folder. Nothing is held in memory: every call goes to the
 // file, so two stores on one file see each other's writes.
@@ -45,6 +48,14 @@ public:
     // The full path of the preferences file.
     QString fileName() const { return prefDB.databaseName(); }
 
+    // Runs the writes, made through the setters, as one transaction: the
+    // file takes all of them or, when one fails or the process ends first,
+    // none. After a failed statement the rest run nothing, and no box is
+    // shown: the caller hears why the writes were not kept, or nothing when
+    // they were. Another program's lock costs one wait of the busy timeout
+    // for the whole group.
+    std::optional<QString> writeTogether(const std::function<void()> &writes);
+
 signals:
     void PreferencesChanged();
 
@@ -58,6 +69,8 @@ private:
 
     bool createDatabaseFile();
     bool connectDatabase();
+    QString connectFailure() const;
+    bool execute(const QString &statement, QString *error = nullptr);
     void createMissingTable();
     void writeFailed(WriteOutcome outcome, const QString &reason);
     Lookup selectKey(const QString &keyText, QString *firstValue = nullptr);
@@ -67,4 +80,8 @@ private:
     WriteOutcome m_lastWrite = WriteOutcome::Written;
     QString m_lastWriteError;
     QString m_lastSelectError;
+    // While writeTogether runs, and why its writes won't be kept once one
+    // has failed.
+    bool m_together = false;
+    std::optional<QString> m_togetherFailure;
 };

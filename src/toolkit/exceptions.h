@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-// The framework's exceptions. Every one carries a text that the
-// unhandled-exception handler can show.
+// The errors the toolkit and the code above it raise. Every one carries a
+// text that the unhandled-exception handler can show.
 class RuntimeException : public std::exception
 {
 public:

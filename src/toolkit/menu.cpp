@@ -19,7 +19,9 @@ MenuItem::~MenuItem() = default;
 void MenuItem::setText(const QString &text)
 {
     m_text = text;
-    m_action->setText(text);
+    // Qt's styles draw a separator's text beside its line; the "-" only
+    // makes the item a separator.
+    m_action->setText(isSeparator() ? QString() : text);
     m_action->setSeparator(isSeparator());
 }
 

@@ -1,11 +1,28 @@
 #include "app/MainMenuBar.h"
+#include "support/pixels.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QtTest>
+
+namespace {
+
+// The menu as it shows, once it is up.
+QImage shown(QMenu *menu)
+{
+    menu->popup(QPoint(0, 0));
+    if (!QTest::qWaitForWindowExposed(menu))
+        return QImage();
+    const QImage image = Pixels::grab(menu);
+    menu->hide();
+    return image;
+}
+
+} // namespace
 
 class TestMainMenuBar : public QObject
 {
@@ -92,6 +109,48 @@ private slots:
         QTimer::singleShot(0, bar.FindItem(QStringLiteral("FileQuit"))->action(), &QAction::trigger);
         QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(2); });
         QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    // The open Edit menu looks as a menu of Qt's own with the same items and
+    // bare separators: a separator's "-" is not drawn beside its line.
+    void separatorsAreBareLines()
+    {
+        MainMenuBar bar(MainMenuBar::Platform::Windows);
+        bar.Constructor();
+        QMainWindow window;
+        bar.populate(window.menuBar());
+        QMenu *edit = window.menuBar()->findChild<QMenu *>(QStringLiteral("EditMenu"));
+        QVERIFY(edit);
+        const QImage drawn = shown(edit);
+        QVERIFY(!drawn.isNull());
+
+        MenuItem *items = bar.FindItem(QStringLiteral("EditMenu"));
+        QMenu plain;
+        QList<QAction *> separators;
+        for (int i = 0; i < items->Count(); ++i) {
+            const MenuItem *item = items->Item(i);
+            QAction *ours = item->action();
+            if (item->isSeparator()) {
+                separators << ours;
+                plain.addSeparator();
+                continue;
+            }
+            QAction *action = plain.addAction(ours->text());
+            action->setShortcut(ours->shortcut());
+            action->setEnabled(ours->isEnabled());
+        }
+        QCOMPARE(separators.size(), 2);
+        QCOMPARE(bar.FindItem(QStringLiteral("EditSeparator1"))->Text(), QStringLiteral("-"));
+
+        const QImage expected = shown(&plain);
+        QCOMPARE(drawn.size(), expected.size());
+        QCOMPARE(drawn, expected);
+        // And the separators show at all: a line across most of their width.
+        for (QAction *separator : separators) {
+            const QRect strip = edit->actionGeometry(separator);
+            const QRgb ground = drawn.pixel(strip.left(), strip.top());
+            QVERIFY(Pixels::inkBounds(drawn, strip, ground).width() > strip.width() / 2);
+        }
     }
 
     void editItemsActOnTheFocusedTextControl()

@@ -235,6 +235,12 @@ void TestDisplayLayout::blockKeptInItsArea_data()
     // Taller than the area: it starts below the time area and runs off the
     // bottom. First baseline trunc((540 − 3333) / 2 + 540) = −856.
     QTest::newRow("taller than the area") << qint64(3000) << 1 << qint64(3333) << 540.0 << 0.8 << 0.2 << 1397;
+    // "questions " 494 times: 165 lines, 164 counted. First baseline
+    // (540 − 492) / 2 + 540 = 564, ink from 562.14; the last, 738 + 564 =
+    // 1302, ends 222.47 below the bottom edge. Lifted that far, the block
+    // would start at 339, in the time area: it starts at 540 instead.
+    QTest::newRow("taller than the area, its top inside it")
+        << qint64(165) << 3 << qint64(164) << 540.0 << 1.859375 << 0.46875 << -22;
     QTest::newRow("taller by half a pixel") << qint64(1) << 20 << qint64(0) << 100.0 << 50.5 << 50.0 << 1;
     QTest::newRow("no lines") << qint64(0) << 20 << qint64(40) << 100.0 << 15.0 << 5.0 << 0;
 }

@@ -515,17 +515,25 @@ void TestPaintSteps::longMessagesInkInsideTheirArea_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("address list, 1920x1080") << LongMessages::addressList() << QSize(1920, 1080);
-    QTest::newRow("address list, 472x344") << LongMessages::addressList() << QSize(472, 344);
-    QTest::newRow("ordinary words, 1920x1080") << LongMessages::ordinaryWords() << QSize(1920, 1080);
+    QTest::addColumn<bool>("fits"); // the block is no taller than the message area
+    QTest::newRow("address list, 1920x1080") << LongMessages::addressList() << QSize(1920, 1080) << true;
+    QTest::newRow("address list, 472x344") << LongMessages::addressList() << QSize(472, 344) << true;
+    QTest::newRow("ordinary words, 1920x1080") << LongMessages::ordinaryWords() << QSize(1920, 1080) << true;
+    // 165 lines where 164 are counted, drawn half as far apart again as
+    // counted: taller than the area, so that moving its bottom inside would
+    // lift its top into the clock. It starts below the time area instead.
+    QTest::newRow("questions, 4,940 characters, 1920x1080")
+        << QStringLiteral("questions ").repeated(494) << QSize(1920, 1080) << false;
 }
 
 // The message's ink lies below the clock's and inside the message area: on
-// a surface with room below the display, nothing of it falls there.
+// a surface with room below the display, nothing of it falls there. A block
+// taller than the area keeps below the clock and runs off the bottom.
 void TestPaintSteps::longMessagesInkInsideTheirArea()
 {
     QFETCH(QString, message);
     QFETCH(QSize, size);
+    QFETCH(bool, fits);
     constexpr int roomBelow = 60;
 
     ContainerView view;
@@ -566,7 +574,7 @@ void TestPaintSteps::longMessagesInkInsideTheirArea()
                               .arg(messageInk.bottom());
     QVERIFY2(messageInk.top() > clockInk.bottom(), qPrintable(where));
     QVERIFY2(messageInk.top() >= int(view.TimeHeight), qPrintable(where));
-    QVERIFY2(messageInk.bottom() < size.height(), qPrintable(where));
+    QVERIFY2((messageInk.bottom() < size.height()) == fits, qPrintable(where));
 }
 
 QTEST_MAIN(TestPaintSteps)

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <chrono>
 #include <csignal>
 #include <limits>
 #include <utility>
@@ -370,7 +371,8 @@ private slots:
     void badStoredValueLeavesAUsablePanel();
     void saveThatWritesNothingSaysSo_data();
     void saveThatWritesNothingSaysSo();
-    void lockedSaveKeepsTheClockGoing();
+    void lockedSave_data();
+    void lockedSave();
     void lockedStartOpensAsUsual_data();
     void lockedStartOpensAsUsual();
 };
@@ -421,9 +423,10 @@ void TestStoredSettingsFaults::unreadableFileIsLeftAsItIs()
         return;
     QCOMPARE(TestSupport::messages(), QStringList());
 
-    // Save: one box per key again, and the file is not replaced or repaired.
+    // Save: one box that says why nothing was saved, and the file is not
+    // replaced or repaired.
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
-    QCOMPARE(TestSupport::takeMessages(), times(12, databaseText));
+    QCOMPARE(TestSupport::takeMessages(), QStringList{notSaved(databaseText)});
     QCOMPARE(bytesOf(preferencesFile()), before);
     QCOMPARE(folderEntries(), QStringList{identifier + QStringLiteral(".preferences")});
 }
@@ -493,7 +496,7 @@ void TestStoredSettingsFaults::readOnlyFileRestoresAndSaveWritesNothing()
 {
     QFETCH(Lock, lock);
 
-    // Every key but the last: Save then updates eleven rows and inserts one.
+    // Every key but the last, whose chooser keeps the row it opens with.
     QList<QPair<QString, QVariant>> rows;
     for (const Setting &setting : settings().mid(0, 11))
         rows.append({setting.key.toUpper(), setting.good});
@@ -524,10 +527,8 @@ void TestStoredSettingsFaults::readOnlyFileRestoresAndSaveWritesNothing()
         return;
     QCOMPARE(TestSupport::messages(), QStringList());
 
-    // The one insert shows the database's text; the updates fail without a
-    // word, so Save says that the settings were not saved.
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
-    QCOMPARE(TestSupport::takeMessages(), (QStringList{readOnly, notSaved(readOnly)}));
+    QCOMPARE(TestSupport::takeMessages(), QStringList{notSaved(readOnly)});
     QCOMPARE(bytesOf(preferencesFile()), before);
     QCOMPARE(folderEntries(), QStringList{identifier + QStringLiteral(".preferences")});
 
@@ -798,8 +799,26 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()
     QCOMPARE(folderEntries(), unsaved == Unsaved::FileDeleted ? QStringList() : entries);
 }
 
-void TestStoredSettingsFaults::lockedSaveKeepsTheClockGoing()
+void TestStoredSettingsFaults::lockedSave_data()
 {
+    QTest::addColumn<QString>("mode");      // of the other program's transaction
+    QTest::addColumn<int>("lockEndsAfter"); // milliseconds into the Save; -1: not during it
+
+    QTest::newRow("another program writing throughout") << QStringLiteral("EXCLUSIVE") << -1;
+    // A reader lets the Save write, but not commit.
+    QTest::newRow("another program reading throughout") << QStringLiteral("DEFERRED") << -1;
+    // Well within the one wait.
+    QTest::newRow("another program writing for 0.1 s") << QStringLiteral("EXCLUSIVE") << 100;
+    // Its writes not yet committed, so that reading goes on: a Save that
+    // takes the write lock only at its first write can't wait for it.
+    QTest::newRow("another program about to write for 0.1 s") << QStringLiteral("IMMEDIATE") << 100;
+}
+
+void TestStoredSettingsFaults::lockedSave()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, lockEndsAfter);
+
     QList<QPair<QString, QVariant>> rows;
     for (const Setting &setting : settings())
         rows.append({setting.key.toUpper(), setting.good});
@@ -809,21 +828,33 @@ void TestStoredSettingsFaults::lockedSaveKeepsTheClockGoing()
     panel->PopupMenu1()->setListIndex(3); // "Red"
     panel->PushButtonApply()->Push();
     const Rows before = storedRows();
+    Rows saved = before;
+    saved[2] = QStringList{QStringLiteral("COLORTIME"), QStringLiteral("Red")};
 
-    // Nothing else runs while a statement waits for a lock, the clock of
-    // the Presenter window included: the store gives up within a quarter
-    // of a second.
+    // Nothing else runs while the store waits for a lock, the clock of the
+    // Presenter window included: the store gives up within a quarter of a
+    // second.
     const QList<int> waits = busyTimeouts();
     QCOMPARE(waits.size(), 1);
     QVERIFY2(waits.first() > 0 && waits.first() <= 250, qPrintable(QString::number(waits.first())));
 
-    // Between the boxes that tell of the lock, the audience's countdown goes
-    // on: 44 minutes at Apply, one minute less at each box.
+    SqlFile::HeldLock lock(preferencesFile(), mode);
+    QVERIFY(lock.held());
+    if (lockEndsAfter >= 0) {
+        // The Save waits the lock out and writes, without a word.
+        lock.releaseAfter(std::chrono::milliseconds(lockEndsAfter));
+        QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+        QCOMPARE(TestSupport::messages(), QStringList());
+        lock.release();
+        QCOMPARE(storedRows(), saved);
+        return;
+    }
+
+    // One box for the whole Save, and behind it the audience's countdown
+    // goes on: 44 minutes at Apply, one minute less at the box.
     const ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
     QStringList shown;
     QList<QImage> drawn{Pixels::grab(WindowPresenter::Instance())};
-    SqlFile::HeldLock lock(preferencesFile());
-    QVERIFY(lock.held());
     {
         TestSupport::WhileBoxIsUp boxIsUp([&](const QString &) {
             QVERIFY(PanelFixture::awaitTick(60 * 1000));
@@ -833,22 +864,16 @@ void TestStoredSettingsFaults::lockedSaveKeepsTheClockGoing()
         });
         QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
     }
-    QCOMPARE(TestSupport::takeMessages(), times(12, locked));
-    QStringList countdown;
-    for (int minutes = 43; minutes > 31; --minutes)
-        countdown << QStringLiteral("%1 Minutes").arg(minutes);
-    QCOMPARE(shown, countdown);
-    for (int box = 1; box < drawn.size(); ++box)
-        QVERIFY2(drawn[box] != drawn[box - 1],
-                 qPrintable(QStringLiteral("box %1 shows what was shown before it").arg(box)));
+    QCOMPARE(TestSupport::takeMessages(), QStringList{notSaved(locked)});
+    QCOMPARE(shown, QStringList{QStringLiteral("43 Minutes")});
+    QCOMPARE(drawn.size(), 2);
+    QVERIFY2(drawn[1] != drawn[0], "the box shows what was shown before it");
 
-    // Nothing was written under the lock; once it has ended, Save writes.
+    // Nothing was kept; once the lock has ended, Save writes.
     lock.release();
     QCOMPARE(storedRows(), before);
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
     QCOMPARE(TestSupport::messages(), QStringList());
-    Rows saved = before;
-    saved[2] = QStringList{QStringLiteral("COLORTIME"), QStringLiteral("Red")};
     QCOMPARE(storedRows(), saved);
 }
 

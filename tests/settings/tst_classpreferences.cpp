@@ -180,6 +180,8 @@ private slots:
     void brokenFileShowsDatabaseText();
     void databaseWithoutTheTableGainsIt();
     void failedWritesAfterSelect();
+    void writtenTogetherOrNotAtAll_data();
+    void writtenTogetherOrNotAtAll();
     void typedValuesRoundTrip_data();
     void typedValuesRoundTrip();
     void storedTextsReadByType_data();
@@ -549,6 +551,77 @@ void TestClassPreferences::failedWritesAfterSelect()
 
     QCOMPARE(TestSupport::messages(), QStringList{"insert refused"});
     QCOMPARE(storedRows(), (Rows{{"MESSAGE", "kept"}}));
+}
+
+void TestClassPreferences::writtenTogetherOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("refusal"); // a statement that makes one write fail; none when empty
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("writesRun"); // with PreferencesChanged after each
+
+    QTest::newRow("all written") << QString() << false << QString() << 4;
+    QTest::newRow("the first write refused")
+        << QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON tblPreferences WHEN NEW.key = 'A' "
+                          "BEGIN SELECT RAISE(ABORT, 'update refused'); END")
+        << false << QStringLiteral("update refused") << 1;
+    QTest::newRow("the last write refused")
+        << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblPreferences WHEN NEW.key = 'D' "
+                          "BEGIN SELECT RAISE(ABORT, 'insert refused'); END")
+        << false << QStringLiteral("insert refused") << 4;
+    // A picture without PNG data, between the second and the third write.
+    QTest::newRow("an exception from a setter") << QString() << true << QString() << 2;
+}
+
+// The writes in one writeTogether reach the file all together or, when one
+// fails, none; the store shows no box but gives the reason, and works as
+// before afterwards.
+void TestClassPreferences::writtenTogetherOrNotAtAll()
+{
+    QFETCH(QString, refusal);
+    QFETCH(bool, throws);
+    QFETCH(QString, reason);
+    QFETCH(int, writesRun);
+
+    QVERIFY(QDir().mkpath(folderPath()));
+    QStringList fixture{tableStatement, QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('A', '1')"),
+                        QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('C', '3')")};
+    if (!refusal.isEmpty())
+        fixture << refusal;
+    QCOMPARE(onFile(fixture), Rows());
+    const Rows before = storedRows();
+    classPreferences prefs(identifier);
+    QSignalSpy changed(&prefs, &classPreferences::PreferencesChanged);
+
+    // Updates and inserts in turn.
+    const auto writes = [&] {
+        prefs.setStringValue(QStringLiteral("a"), QStringLiteral("10"));
+        prefs.setStringValue(QStringLiteral("b"), QStringLiteral("20"));
+        if (throws)
+            prefs.setPictureValue(QStringLiteral("c"), QImage());
+        prefs.setStringValue(QStringLiteral("c"), QStringLiteral("30"));
+        prefs.setStringValue(QStringLiteral("d"), QStringLiteral("40"));
+    };
+    if (throws) {
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, prefs.writeTogether(writes));
+    } else {
+        const std::optional<QString> notKept = prefs.writeTogether(writes);
+        QCOMPARE(notKept, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
+    }
+    QCOMPARE(changed.count(), writesRun);
+    QCOMPARE(TestSupport::messages(), QStringList());
+    if (reason.isEmpty() && !throws)
+        QCOMPARE(storedRows(), (Rows{{"A", "10"}, {"C", "30"}, {"B", "20"}, {"D", "40"}}));
+    else
+        QCOMPARE(storedRows(), before);
+
+    // The transaction has ended: a write of its own, and another program's,
+    // reach the file.
+    prefs.setStringValue(QStringLiteral("e"), QStringLiteral("50"));
+    QCOMPARE(prefs.lastWriteOutcome(), classPreferences::WriteOutcome::Written);
+    QCOMPARE(onFile({QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('F', '60')")}), Rows());
+    QCOMPARE(storedRows().mid(storedRows().size() - 2), (Rows{{"E", "50"}, {"F", "60"}}));
+    QCOMPARE(TestSupport::messages(), QStringList());
 }
 
 void TestClassPreferences::typedValuesRoundTrip_data()

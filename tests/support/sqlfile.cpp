@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QTemporaryFile>
 
+#include <atomic>
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -62,26 +64,59 @@ Rows run(const QString &path, const QStringList &statements)
 
 HeldLock::HeldLock(const QString &path, const QString &mode)
 {
-    static int counter = 0;
-    m_connection = QStringLiteral("lock-%1").arg(++counter);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(path);
-    m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN ") + mode);
+    m_thread = std::thread([this, path, mode] { hold(path, mode); });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_started; });
 }
 
 HeldLock::~HeldLock()
 {
     release();
-    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void HeldLock::hold(const QString &path, const QString &mode)
+{
+    static std::atomic<int> counter{0};
+    const QString connection = QStringLiteral("lock-%1").arg(++counter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        bool held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN ") + mode);
+        if (held) {
+            // A deferred transaction locks nothing until it reads.
+            QSqlQuery read(db);
+            held = read.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && read.next();
+        }
+        std::chrono::milliseconds letGoAfter{0};
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_held = held;
+            m_started = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_letGoAfter.has_value(); });
+            letGoAfter = *m_letGoAfter;
+        }
+        // The other program's own work, which ends its transaction.
+        std::this_thread::sleep_for(letGoAfter);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+void HeldLock::releaseAfter(std::chrono::milliseconds time)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_letGoAfter)
+        m_letGoAfter = time;
+    m_changed.notify_all();
 }
 
 void HeldLock::release()
 {
-    if (!m_held)
-        return;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    db.close();
+    releaseAfter(std::chrono::milliseconds(0));
+    if (m_thread.joinable())
+        m_thread.join();
     m_held = false;
 }
 

@@ -6,6 +6,12 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 // Looking at a preferences file from outside, as another program would.
 namespace SqlFile {
 
@@ -21,11 +27,14 @@ Rows run(const QString &path, const QList<Statement> &statements);
 Rows run(const QString &path, const QStringList &statements);
 
 // Holds the file locked, as another program inside a transaction would,
-// until release() or the end of its life.
+// until release() or the end of its life. The lock lives in a thread of its
+// own, so that it can end while this thread waits on it.
 class HeldLock
 {
 public:
-    // "EXCLUSIVE" keeps readers out as well; "IMMEDIATE" only writers.
+    // "EXCLUSIVE" keeps readers out as well; "IMMEDIATE" only writers;
+    // "DEFERRED" is a reader's lock, under which others write but can't
+    // commit.
     explicit HeldLock(const QString &path, const QString &mode = QStringLiteral("EXCLUSIVE"));
     ~HeldLock();
     HeldLock(const HeldLock &) = delete;
@@ -33,11 +42,21 @@ public:
 
     // False when the lock could not be taken.
     bool held() const { return m_held; }
+    // Lets go, and returns once the lock has gone.
     void release();
+    // Lets go once the time has passed, as another program does when its
+    // own work ends, and returns at once.
+    void releaseAfter(std::chrono::milliseconds time);
 
 private:
-    QString m_connection;
+    void hold(const QString &path, const QString &mode);
+
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_started = false;
     bool m_held = false;
+    std::optional<std::chrono::milliseconds> m_letGoAfter;
 };
 
 // Removes a file or a folder with all it holds.

@@ -66,12 +66,14 @@ void removeStore(const QString &identifier)
     SqlFile::remove(preferencesFolder(identifier));
 }
 
-void init()
+void init(Home home)
 {
     // Qt's test folders lie under the home folder, which tests running at
     // the same time would share: each test process gets a home of its own.
-    static QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
+    if (home == Home::OwnFolder) {
+        static QTemporaryDir own;
+        qputenv("HOME", own.path().toLocal8Bit());
+    }
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setMsgBoxSink(record);

@@ -12,9 +12,13 @@
 // application-data folder.
 namespace TestSupport {
 
+// Whose home folder, and so whose settings store, a process uses.
+enum class Home { OwnFolder, Inherited };
+
 // Call first thing in initTestCase(). Each test process gets a home folder
-// of its own, so the settings store starts empty.
-void init();
+// of its own, so the settings store starts empty; a program that a test
+// runs takes its test's.
+void init(Home home = Home::OwnFolder);
 
 // Texts that MsgBox was given since the last clearMessages() or
 // takeMessages().
