@@ -32,6 +32,20 @@ QRect scaled(const QRect &r, int scale)
     return QRect(r.topLeft() * scale, r.size() * scale);
 }
 
+// Whether every pixel inside the area is black, blue or a blend of the two.
+bool onlyBlueAndBlack(const QImage &image, const QRect &area)
+{
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) != 0 || qGreen(pixel) != 0)
+                return false;
+        }
+    }
+    return !r.isEmpty();
+}
+
 // Runs of columns inside the area that hold ink: one per character where
 // characters stand apart, as a clock's do.
 int inkColumnRuns(const QImage &image, const QRect &area, QRgb background)
@@ -261,6 +275,8 @@ void TestWindowManager::fullScreenAndBack()
 {
     QFETCH(bool, maximizedFirst);
     const QSize screen(1920, 1080);
+    const QRgb black = qRgb(0, 0, 0);
+    QImage shot;
     for (int start = 0; start < freshStarts; ++start) {
         const QString where = QStringLiteral("start %1").arg(start + 1);
         QTemporaryDir dataHome;
@@ -277,12 +293,15 @@ void TestWindowManager::fullScreenAndBack()
             stateBefore = maximized;
         }
 
-        // The clock's characters, as the window shows them before.
+        // The clock's characters, as the window shows them before, once it
+        // is in front: nothing but the blue clock on black in its upper half.
         activate(presenterTitle);
         const QRect upper(before.topLeft(), QSize(before.width(), before.height() / 2));
         int characters = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((characters = inkColumnRuns(m_display.screenshot(), upper, qRgb(0, 0, 0))) >= 4,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shot = m_display.screenshot(),
+             onlyBlueAndBlack(shot, upper) && (characters = inkColumnRuns(shot, upper, black)) >= 4),
+            10000);
 
         // The operator works in the Producer window, in front of it; full
         // screen brings the Presenter window to the front, and the part the
