@@ -268,7 +268,7 @@ void TestGraphics::keptWhateverCameBefore()
         if (clipped)
             painter.setClipRect(0, 0, 100, 100);
         Graphics g(&painter, canvas.width(), canvas.height());
-        g.TextFont = QStringLiteral("Helvetica");
+        g.TextFont = helvetica;
         g.TextSize = drawing.points;
         g.ForeColor = drawing.colour;
         g.DrawString(drawing.text, drawing.at.x(), drawing.at.y());

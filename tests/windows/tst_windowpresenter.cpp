@@ -229,9 +229,6 @@ void TestWindowPresenter::maximize()
     QCOMPARE(QRgb(image.pixel(screen.width() - 1, screen.height() - 1)), qRgb(128, 0, 128));
 }
 
-// A window system that maximises a window in its frame holds it at a size
-// of its own: the window stays maximised at that size, the display follows
-// it, and restoring gives back the size it had.
 void TestWindowPresenter::maximizedByTheWindowSystem_data()
 {
     QTest::addColumn<Qt::WindowState>("state");
@@ -241,6 +238,10 @@ void TestWindowPresenter::maximizedByTheWindowSystem_data()
     QTest::newRow("full screen") << Qt::WindowFullScreen;
 }
 
+// A window system that maximises a window in its frame, or makes it full
+// screen, holds it at a size of its own: the window stays at that size, the
+// display follows it and is never painted for another, and restoring gives
+// back the size it had.
 void TestWindowPresenter::maximizedByTheWindowSystem()
 {
     QFETCH(Qt::WindowState, state);
@@ -248,6 +249,7 @@ void TestWindowPresenter::maximizedByTheWindowSystem()
     WindowPresenter *w = WindowPresenter::Instance();
     ContainerView *view = w->ContainerView1();
     QVERIFY2(!w->windowHandle()->frameMargins().isNull(), "the window system frames its windows");
+    QVERIFY(QTest::qWaitForWindowExposed(w));
 
     // Every paint of the display is for a size the window has.
     QStringList wrongPaints;
@@ -269,6 +271,9 @@ void TestWindowPresenter::maximizedByTheWindowSystem()
         w->showMaximized();
     else
         w->windowHandle()->setWindowStates(state);
+    // A paint before the window system's size has come, as when the part of
+    // the window that another one hid is shown with the new state.
+    w->repaint();
     QTRY_VERIFY(w->Width() > 472);
     QTRY_VERIFY(w->windowState() & state);
     // The handler's sizes and the window system's answer have both come.
