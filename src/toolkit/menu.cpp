@@ -95,6 +95,13 @@ struct EditState
     bool text = false;
 };
 
+// Opening a menu by the keyboard moves the focus to the menu bar or the
+// menu; the Edit items still act on the control that had it before.
+bool isMenu(const QWidget *widget)
+{
+    return qobject_cast<const QMenuBar *>(widget) || (widget && qobject_cast<const QMenu *>(widget->window()));
+}
+
 bool clipboardHasText()
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -174,6 +181,8 @@ void MenuBar::populate(QMenuBar *bar)
 
 void MenuBar::watchFocus(QWidget *widget)
 {
+    if (isMenu(widget))
+        return;
     if (m_watched)
         disconnect(m_watched, nullptr, this, nullptr);
     m_watched = widget;
@@ -214,7 +223,8 @@ void MenuBar::updateEditItems()
 
 void MenuBar::editAction(const QString &name)
 {
-    QWidget *w = QApplication::focusWidget();
+    // Chosen from an open menu, the focus may still be on the menu.
+    auto *w = qobject_cast<QWidget *>(m_watched);
     const bool clear = name == QLatin1String("EditClear");
     if (auto *te = qobject_cast<QTextEdit *>(w)) {
         clear ? te->textCursor().removeSelectedText() : act(te, name);

@@ -62,7 +62,8 @@ public:
 
 // A menu bar: its children are the menus. The standard Edit items (named
 // EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll) act on
-// the focused text control and are enabled only when they can act.
+// the focused text control, the one that had the focus before a menu took
+// it, and are enabled only when they can act.
 class MenuBar : public MenuItem
 {
     Q_OBJECT

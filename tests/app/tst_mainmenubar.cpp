@@ -3,10 +3,13 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -20,6 +23,64 @@ QImage shown(QMenu *menu)
     const QImage image = Pixels::grab(menu);
     menu->hide();
     return image;
+}
+
+enum class Opening { Click, AltE, AltArrows };
+enum class Choosing { Click, Letter, Shortcut };
+
+// Opens the Edit menu as a user does: a click on its title, Alt+E, or Alt
+// alone and then the arrow keys.
+QMenu *openEditMenu(QMainWindow &window, Opening opening)
+{
+    QMenuBar *bar = window.menuBar();
+    QMenu *menu = bar->findChild<QMenu *>(QStringLiteral("EditMenu"));
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    switch (opening) {
+    case Opening::Click:
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        break;
+    case Opening::AltE:
+        QTest::keyClick(focus, Qt::Key_E, Qt::AltModifier);
+        break;
+    case Opening::AltArrows:
+        QTest::keyClick(focus, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        break;
+    }
+    if (!QTest::qWaitForWindowExposed(menu))
+        return nullptr;
+    return menu;
+}
+
+// Chooses an item of the open menu: a click on it, its underlined letter or
+// its shortcut.
+void choose(QMenu *menu, MenuItem *item, Choosing choosing)
+{
+    QAction *action = item->action();
+    switch (choosing) {
+    case Choosing::Click:
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        break;
+    case Choosing::Letter: {
+        const QString text = item->Text();
+        const QChar letter = text.at(text.indexOf(QLatin1Char('&')) + 1).toLower();
+        QTest::keyClick(menu, letter.toLatin1());
+        break;
+    }
+    case Choosing::Shortcut:
+        // Keys go to an open menu, as on every desktop: the menu is left
+        // with Escape first, from the menu bar too when the keys opened it.
+        for (int i = 0;
+             i < 2 && (QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(QApplication::focusWidget()));
+             ++i) {
+            QWidget *at =
+                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+            QTest::keyClick(at, Qt::Key_Escape);
+        }
+        QTest::keySequence(QApplication::focusWidget(), action->shortcut());
+        break;
+    }
 }
 
 } // namespace
@@ -151,6 +212,101 @@ private slots:
             const QRgb ground = drawn.pixel(strip.left(), strip.top());
             QVERIFY(Pixels::inkBounds(drawn, strip, ground).width() > strip.width() / 2);
         }
+    }
+
+    void openedMenuActsOnTheEditor_data()
+    {
+        QTest::addColumn<int>("opening");
+        QTest::addColumn<int>("choosing");
+        QTest::newRow("click on the title, click on the item") << int(Opening::Click) << int(Choosing::Click);
+        QTest::newRow("Alt+E, the item's letter") << int(Opening::AltE) << int(Choosing::Letter);
+        QTest::newRow("Alt and arrows, the item's letter") << int(Opening::AltArrows) << int(Choosing::Letter);
+        QTest::newRow("Alt+E, the item's shortcut") << int(Opening::AltE) << int(Choosing::Shortcut);
+        QTest::newRow("Alt and arrows, a click on the item") << int(Opening::AltArrows) << int(Choosing::Click);
+    }
+
+    // While the menu shows, its items say what they can do to the editor
+    // that had the focus; chosen, they do it there, and the editor keeps the
+    // focus.
+    void openedMenuActsOnTheEditor()
+    {
+        QFETCH(int, opening);
+        QFETCH(int, choosing);
+        MainMenuBar *bar = MainMenuBar::Instance();
+        QMainWindow window;
+        bar->populate(window.menuBar());
+        auto *edit = new QTextEdit(&window);
+        window.setCentralWidget(edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        QApplication::clipboard()->clear();
+        QTest::keyClicks(edit, QStringLiteral("hello world"));
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(edit->textCursor().selectedText(), QStringLiteral("world"));
+
+        const auto itemStates = [bar] {
+            QStringList on;
+            for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
+                if (bar->FindItem(QLatin1String(name))->Enabled())
+                    on << QLatin1String(name);
+            }
+            return on;
+        };
+        QMenu *menu = openEditMenu(window, Opening(opening));
+        QVERIFY(menu);
+        QCOMPARE(itemStates(), QStringList({"EditUndo", "EditCut", "EditCopy", "EditClear", "EditSelectAll"}));
+        choose(menu, bar->FindItem(QStringLiteral("EditCut")), Choosing(choosing));
+        QTRY_VERIFY(!menu->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("hello "));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("world"));
+
+        menu = openEditMenu(window, Opening(opening));
+        QVERIFY(menu);
+        QCOMPARE(itemStates(), QStringList({"EditUndo", "EditPaste", "EditSelectAll"}));
+        choose(menu, bar->FindItem(QStringLiteral("EditPaste")), Choosing(choosing));
+        QTRY_VERIFY(!menu->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("hello world"));
+    }
+
+    // The menu bar and the menu never count as the focused control.
+    void openedMenuWithoutATextControl_data()
+    {
+        QTest::addColumn<int>("opening");
+        QTest::newRow("click on the title") << int(Opening::Click);
+        QTest::newRow("Alt+E") << int(Opening::AltE);
+        QTest::newRow("Alt and arrows") << int(Opening::AltArrows);
+    }
+
+    void openedMenuWithoutATextControl()
+    {
+        QFETCH(int, opening);
+        MainMenuBar *bar = MainMenuBar::Instance();
+        QMainWindow window;
+        bar->populate(window.menuBar());
+        auto *panel = new QWidget(&window);
+        auto *layout = new QVBoxLayout(panel);
+        auto *button = new QPushButton(QStringLiteral("Apply"), panel);
+        auto *edit = new QTextEdit(QStringLiteral("hello"), panel);
+        layout->addWidget(button);
+        layout->addWidget(edit);
+        window.setCentralWidget(panel);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+
+        QMenu *menu = openEditMenu(window, Opening(opening));
+        QVERIFY(menu);
+        for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+            QVERIFY2(!bar->FindItem(QLatin1String(name))->Enabled(), name);
+        menu->hide();
     }
 
     void editItemsActOnTheFocusedTextControl()
