@@ -134,13 +134,10 @@ DisplayLayout::FittedMessage &ContainerView::fittedMessage(Graphics &g)
     // fit, which only ever shrinks the size, changes that: a long message
     // then skips measuring its thousands of lines.
     if (lineHeight(g) > 0) {
-        double width = 0;
-        if (measuredAsShortMessage(wrapped.joined)) {
-            width = g.StringWidth(shortMessageStandIn);
-        } else {
-            for (const QString &line : fitted.lines)
-                width = std::max(width, g.StringWidth(line));
-        }
+        double widest = 0;
+        for (const QString &line : fitted.lines)
+            widest = std::max(widest, g.StringWidth(line));
+        const double width = messageFitWidth(wrapped.joined, widest, g.StringWidth(shortMessageStandIn));
         g.TextSize = widthLimitedSize(g.TextSize, TimeWidth, width);
     }
     fitted.size = g.TextSize;

@@ -123,6 +123,11 @@ bool measuredAsShortMessage(const QString &joined)
     return charLength(joined) < shortMessageLength;
 }
 
+double messageFitWidth(const QString &joined, double widestLine, double standInWidth)
+{
+    return measuredAsShortMessage(joined) ? std::max(widestLine, standInWidth) : widestLine;
+}
+
 qint64 messageLineCount(const QString &message)
 {
     return charLength(message) / wrapColumn;

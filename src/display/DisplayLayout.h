@@ -22,8 +22,8 @@ constexpr float startSize = 18.0f;
 inline const QString lineHeightText = QStringLiteral("A");
 constexpr int lineHeightWrapWidth = 15000;
 
-// Stands in for the width of any message shorter than shortMessageLength,
-// so that a short message doesn't grow huge.
+// The narrowest width a message shorter than shortMessageLength is
+// measured as, so that a short message doesn't grow huge.
 inline const QString shortMessageStandIn = QStringLiteral("Please Slow Down");
 constexpr qint64 shortMessageLength = 15;
 
@@ -102,8 +102,14 @@ struct FittedMessage
 
 // Message: the size fitted to the height of the message area.
 float messageHeightFittedSize(float size, double messageHeight, qint64 blockHeight);
-// True when the joined message is measured as the stand-in text.
+// True when the joined message is short enough for the stand-in to cap
+// its size.
 bool measuredAsShortMessage(const QString &joined);
+// The width a message is fitted to 95 % of the area by: its widest line. A
+// short message is measured as no narrower than the stand-in, so that a few
+// letters don't grow huge; one wider than the stand-in, as a few ideographs
+// are, keeps its own width and so stays inside the area.
+double messageFitWidth(const QString &joined, double widestLine, double standInWidth);
 // The line count the vertical centring assumes, from the message field
 // itself (one per 30 characters, truncated).
 qint64 messageLineCount(const QString &message);

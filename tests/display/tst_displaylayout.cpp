@@ -20,6 +20,8 @@ private slots:
     void breaksAsBlanks();
     void shortMessageMeasure_data();
     void shortMessageMeasure();
+    void messageFitWidth_data();
+    void messageFitWidth();
     void messageLineCount_data();
     void messageLineCount();
     void positions_data();
@@ -159,6 +161,33 @@ void TestDisplayLayout::shortMessageMeasure()
     QFETCH(QString, message);
     QFETCH(bool, isShort);
     QCOMPARE(measuredAsShortMessage(wrapMessage(message, 20).joined), isShort);
+}
+
+void TestDisplayLayout::messageFitWidth_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("widestLine");
+    QTest::addColumn<double>("standIn");
+    QTest::addColumn<double>("width");
+    // Narrower than the stand-in: capped at its size, as ever.
+    QTest::newRow("Hi") << "Hi" << 31.5 << 240.25 << 240.25;
+    QTest::newRow("empty") << "" << 0.0 << 240.25 << 240.25;
+    // Wider than the stand-in: fitted by its own width.
+    QTest::newRow("14 ideographs") << QStringLiteral("本日の講演は十時に終わります") << 352.0 << 240.25 << 352.0;
+    QTest::newRow("14 W") << "WWWWWWWWWWWWWW" << 288.75 << 240.25 << 288.75;
+    QTest::newRow("as wide as the stand-in") << "WWWWWWWWWWWWWW" << 240.25 << 240.25 << 240.25;
+    // 15 characters or more: its own width, even when narrower.
+    QTest::newRow("15, narrower") << "HIHIHIHIHIHIHIH" << 180.0 << 240.25 << 180.0;
+    QTest::newRow("default message") << "Your Message Goes Here" << 297.5 << 240.25 << 297.5;
+}
+
+void TestDisplayLayout::messageFitWidth()
+{
+    QFETCH(QString, message);
+    QFETCH(double, widestLine);
+    QFETCH(double, standIn);
+    QFETCH(double, width);
+    QCOMPARE(DisplayLayout::messageFitWidth(wrapMessage(message, 20).joined, widestLine, standIn), width);
 }
 
 void TestDisplayLayout::messageLineCount_data()

@@ -225,7 +225,7 @@ int paintSteps(const Fields &f, QImage &image)
         for (const QString &line : lines)
             w = std::max(w, g.width(oneLine(line)));
         if (len(joined) < 15)
-            w = g.width(QStringLiteral("Please Slow Down"));
+            w = std::max(w, g.width(QStringLiteral("Please Slow Down")));
         const double r = 0.95 * TW / w;
         if (r < 1)
             g.size = float(double(g.size) * r);
@@ -375,6 +375,10 @@ void TestPaintSteps::sameAsTheSteps_data()
         QStringLiteral("Please wrap up your current point and move on to the questions from the audience now"),
         QStringLiteral("\u00C9g \u00DD\u00FD \u00C7 qpj"),
         QStringLiteral("Please wrap up your point and take questions ").repeated(3),
+        // Short, and wider than the stand-in.
+        QStringLiteral("本日の講演は十時に終わります"),
+        QStringLiteral("발표시간이거의끝났습니다"),
+        QStringLiteral("WWWWWWWWWWWWWW"),
     };
     for (const QSize size : {QSize(1920, 1080), QSize(1280, 1024), QSize(472, 344)}) {
         for (const QString &message : wellPlaced) {

@@ -104,6 +104,8 @@ private slots:
     void everyLineShowsApart();
     void longMessagesKeepToTheirArea_data();
     void longMessagesKeepToTheirArea();
+    void shortMessagesKeepToTheWindow_data();
+    void shortMessagesKeepToTheWindow();
     void specialCharactersKept();
 
 private:
@@ -198,6 +200,76 @@ void TestPresentedMessages::longMessagesKeepToTheirArea()
     const auto height = [](const QPair<int, int> &band) { return band.second - band.first + 1; };
     for (const auto &band : ink.messageBands)
         QVERIFY2(qAbs(height(band) - height(ink.messageBands.first())) <= 1, qPrintable(where));
+}
+
+void TestPresentedMessages::shortMessagesKeepToTheWindow_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("capped"); // narrower than "Please Slow Down"
+    for (const QSize size : {QSize(472, 344), QSize(1920, 1080)}) {
+        const auto row = [&](const char *name, const QString &message, bool capped) {
+            QTest::addRow("%s, %dx%d", name, size.width(), size.height()) << message << size << capped;
+        };
+        row("14 ideographs", QStringLiteral("本日の講演は十時に終わります"), false);
+        row("12 Hangul syllables", QStringLiteral("발표시간이거의끝났습니다"), false);
+        row("14 W", QStringLiteral("WWWWWWWWWWWWWW"), false);
+        row("Hi", QStringLiteral("Hi"), true);
+        row("14 capitals", QStringLiteral("HIHIHIHIHIHIHI"), true);
+    }
+}
+
+// A short message wider than "Please Slow Down" is fitted to the window as
+// a long one is, and no character of it is cut off at the edges; a
+// narrower one still gets no bigger than "Please Slow Down" would.
+void TestPresentedMessages::shortMessagesKeepToTheWindow()
+{
+    QFETCH(QString, message);
+    QFETCH(QSize, size);
+    QFETCH(bool, capped);
+    ContainerView *presented = PanelFixture::presenterAt(size);
+    QVERIFY(presented);
+    const auto presentedInk = [&](const QString &text) {
+        m_panel->TextAreaMessage()->setText(text);
+        m_panel->PushButtonApply()->Push();
+        PanelFixture::paintNow();
+        const QImage image = Pixels::grab(*presented);
+        QImage messageOnly(image.size(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                messageOnly.setPixel(x, y, isMessage(image.pixel(x, y)) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
+        return messageOnly;
+    };
+    const QImage ink = presentedInk(message);
+    const QRect bounds = Pixels::inkBounds(ink, ink.rect(), qRgb(0, 0, 0));
+    const QString where = QStringLiteral("message ink on columns %1 to %2 of %3")
+                              .arg(bounds.left())
+                              .arg(bounds.right())
+                              .arg(size.width());
+    QVERIFY2(!bounds.isEmpty(), qPrintable(where));
+    QVERIFY2(bounds.left() >= 2 && bounds.right() <= size.width() - 3, qPrintable(where));
+    if (!capped) {
+        // As wide as the window allows, less its margins: not shrunk to the
+        // stand-in's size either.
+        QVERIFY2(bounds.width() >= 0.9 * size.width(), qPrintable(where));
+        return;
+    }
+    // The first letter as tall as the "P" of "Please Slow Down", which is
+    // fitted by its own width.
+    const auto firstLetter = [](const QImage &image) {
+        const QRect all = Pixels::inkBounds(image, image.rect(), qRgb(0, 0, 0));
+        int right = all.left();
+        while (right + 1 <= all.right() &&
+               !Pixels::inkBounds(image, QRect(right + 1, all.top(), 1, all.height()), qRgb(0, 0, 0)).isEmpty())
+            ++right;
+        return Pixels::inkBounds(image, QRect(all.left(), all.top(), right - all.left() + 1, all.height()),
+                                 qRgb(0, 0, 0));
+    };
+    const QRect letter = firstLetter(ink);
+    const QRect standIn = firstLetter(presentedInk(QStringLiteral("Please Slow Down")));
+    QCOMPARE(letter.top(), standIn.top());
+    QCOMPARE(letter.bottom(), standIn.bottom());
 }
 
 // No-break spaces and line separators typed into the editor reach the
