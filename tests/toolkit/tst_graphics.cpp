@@ -106,6 +106,19 @@ QString formatName(QImage::Format format)
     return format == QImage::Format_RGB32 ? QStringLiteral("RGB32") : QStringLiteral("ARGB32 premultiplied");
 }
 
+// The smallest rectangle that holds everything drawn on the background.
+QRect inkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background.rgb())
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
 // Many different big glyphs: ideographs in the order of their code points.
 QString ideographs(int first, int count)
 {
@@ -419,13 +432,7 @@ void TestGraphics::inkWithinAscentAndDescent()
     const double top = drawing.at.y() - g.TextAscent();
     const double bottom = drawing.at.y() + g.TextDescent();
 
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != background.rgb())
-                ink |= QRect(x, y, 1, 1);
-        }
-    }
+    const QRect ink = inkOf(image);
     const QString where = QStringLiteral("ink on rows %1 to %2, font from %3 to %4")
                               .arg(ink.top())
                               .arg(ink.bottom())
