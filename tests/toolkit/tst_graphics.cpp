@@ -106,6 +106,19 @@ QString formatName(QImage::Format format)
     return format == QImage::Format_RGB32 ? QStringLiteral("RGB32") : QStringLiteral("ARGB32 premultiplied");
 }
 
+// The smallest rectangle that holds everything drawn on the background.
+QRect inkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background.rgb())
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
 // Many different big glyphs: ideographs in the order of their code points.
 QString ideographs(int first, int count)
 {
@@ -133,6 +146,8 @@ private slots:
     void keptImagesStayWithinBudget();
     void inkWithinAscentAndDescent_data();
     void inkWithinAscentAndDescent();
+    void leftToQtOnlyAtItsPlace_data();
+    void leftToQtOnlyAtItsPlace();
 };
 
 void TestGraphics::sameAsQt_data()
@@ -419,13 +434,7 @@ void TestGraphics::inkWithinAscentAndDescent()
     const double top = drawing.at.y() - g.TextAscent();
     const double bottom = drawing.at.y() + g.TextDescent();
 
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != background.rgb())
-                ink |= QRect(x, y, 1, 1);
-        }
-    }
+    const QRect ink = inkOf(image);
     const QString where = QStringLiteral("ink on rows %1 to %2, font from %3 to %4")
                               .arg(ink.top())
                               .arg(ink.bottom())
@@ -438,6 +447,60 @@ void TestGraphics::inkWithinAscentAndDescent()
     g.TextSize = 0.0f;
     QCOMPARE(g.TextAscent(), 0.0);
     QCOMPARE(g.TextDescent(), 0.0);
+}
+
+void TestGraphics::leftToQtOnlyAtItsPlace_data()
+{
+    QTest::addColumn<float>("points");
+    QTest::addColumn<QString>("leftText");
+    QTest::addColumn<QPoint>("leftAt");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("at");
+
+    // 400 pixels: the minus's ink starts 19 pixels right of the baseline's
+    // start, the one's 43.
+    const QString overtime = QStringLiteral("-0:01");
+    const QPoint pastLeft(-30, 520);
+    QTest::newRow("clock past the left edge, then further right")
+        << 300.0f << overtime << pastLeft << overtime << QPoint(40, 520);
+    QTest::newRow("clock past the left edge, then another at its place")
+        << 300.0f << overtime << pastLeft << QStringLiteral("10:00") << pastLeft;
+    // 200 pixels: the accent reaches 186 pixels above the baseline, the
+    // letters without one 152.
+    const QString accented = QStringLiteral("\u00C9cole");
+    const QPoint pastTop(30, 170);
+    QTest::newRow("accent past the top edge, then lower")
+        << 150.0f << accented << pastTop << accented << QPoint(30, 400);
+    QTest::newRow("accent past the top edge, then another message at its place")
+        << 150.0f << accented << pastTop << QStringLiteral("Ecole") << pastTop;
+}
+
+// A line left to Qt is remembered so that its glyphs aren't filled again on
+// every paint; that must hold for that very line only. The same text
+// elsewhere, or another at its place, still comes from kept images.
+void TestGraphics::leftToQtOnlyAtItsPlace()
+{
+    QFETCH(float, points);
+    QFETCH(QString, leftText);
+    QFETCH(QPoint, leftAt);
+    QFETCH(QString, text);
+    QFETCH(QPoint, at);
+
+    const Drawing left{leftText, points, Qt::white, leftAt, QTransform()};
+    const QRect leftInk = inkOf(drawnByQt(left));
+    QVERIFY2(leftInk.left() == 0 || leftInk.top() == 0,
+             qPrintable(QStringLiteral("ink from %1, %2").arg(leftInk.left()).arg(leftInk.top())));
+    QVERIFY(!fromKeptImages(left));
+    // Left for where its outlines lie, before any glyph was filled and kept:
+    // a line whose ink is only found near the edge after filling is not
+    // remembered.
+    QCOMPARE(GlyphImages::instance().usage().glyphs, 0);
+
+    const Drawing drawing{text, points, Qt::white, at, QTransform()};
+    QVERIFY(fromKeptImages(drawing));
+    const QImage expected = drawnByQt(drawing);
+    QVERIFY(differingPixels(expected, blank(drawing.format)) > 0);
+    QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
 }
 
 QTEST_MAIN(TestGraphics)
