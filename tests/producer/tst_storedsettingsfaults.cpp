@@ -292,7 +292,7 @@ QString notSaved(const QString &reason)
 enum class Broken { TextFile, ShortTextFile, HeaderStart };
 enum class Lock { PermissionBits, FormatVersion };
 enum class Blocked { ParentOfDataFolder, DataFolder, ApplicationFolder, PreferencesFile };
-enum class Unsaved { ReadOnlyFile, ReadOnlyFolder, FullDisk, FileDeleted, NoDataFolder };
+enum class Unsaved { ReadOnlyFile, ReadOnlyFolder, FullDisk, FileDeleted, TableDropped, NoDataFolder };
 
 #if defined(Q_OS_UNIX)
 // A full disk without mounting one: files may not grow past a few bytes, and
@@ -744,6 +744,9 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo_data()
     // disk is full").
     QTest::newRow("full disk") << Unsaved::FullDisk << QStringList() << QStringLiteral("disk I/O error");
     QTest::newRow("file deleted while running") << Unsaved::FileDeleted << QStringList() << noFile;
+    // The first of the Save's reads fails.
+    QTest::newRow("table dropped while running")
+        << Unsaved::TableDropped << QStringList() << QStringLiteral("no such table: tblPreferences");
     QTest::newRow("no writable data folder")
         << Unsaved::NoDataFolder << QStringList{QStringLiteral("Error creating preferences file")} << noFile;
 }
@@ -768,13 +771,18 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()
         QSKIP("This user can write to a read-only file, and the file can't be made immutable");
     if (unsaved == Unsaved::ReadOnlyFolder && !SqlFile::makeUnwritable(preferencesFolder()))
         QSKIP("This user can write to a read-only folder, and the folder can't be made immutable");
-    const QByteArray before = bytesOf(preferencesFile());
+    QByteArray before = bytesOf(preferencesFile());
     const QStringList entries = folderEntries();
 
     ContainerProducer *panel = openPanel();
     QCOMPARE(TestSupport::takeMessages(), openingMessages);
     if (unsaved == Unsaved::FileDeleted)
         QVERIFY(QFile::remove(preferencesFile()));
+    // After the opening, which would make the table again.
+    if (unsaved == Unsaved::TableDropped) {
+        QCOMPARE(onFile({{QStringLiteral("DROP TABLE tblPreferences"), {}}}), Rows());
+        before = bytesOf(preferencesFile());
+    }
     // Settings Save would write differently from what the file holds.
     panel->PopupMenu1()->setListIndex(3);
     panel->TextAreaMessage()->setText(QStringLiteral("Not kept"));
