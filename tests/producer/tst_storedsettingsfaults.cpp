@@ -25,7 +25,9 @@
 #include <chrono>
 #include <csignal>
 #include <limits>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #if defined(Q_OS_UNIX)
 #include <sys/resource.h>
@@ -292,7 +294,7 @@ QString notSaved(const QString &reason)
 enum class Broken { TextFile, ShortTextFile, HeaderStart };
 enum class Lock { PermissionBits, FormatVersion };
 enum class Blocked { ParentOfDataFolder, DataFolder, ApplicationFolder, PreferencesFile };
-enum class Unsaved { ReadOnlyFile, ReadOnlyFolder, FullDisk, FileDeleted, NoDataFolder };
+enum class Unsaved { ReadOnlyFile, ReadOnlyFolder, FullDisk, FileDeleted, TableDropped, NoDataFolder };
 
 #if defined(Q_OS_UNIX)
 // A full disk without mounting one: files may not grow past a few bytes, and
@@ -326,6 +328,15 @@ constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 
 const QString locked = QStringLiteral("database is locked");
 
+// Another program's transaction on the file: its mode, and when it ends, in
+// milliseconds into the Save (-1: not during it).
+struct OtherLock
+{
+    QString mode;
+    int endsAfter;
+};
+using OtherLocks = QList<OtherLock>;
+
 // How long each connection open on the preferences file waits for another
 // program's lock before it gives up, in milliseconds.
 QList<int> busyTimeouts()
@@ -347,6 +358,7 @@ Q_DECLARE_METATYPE(Broken)
 Q_DECLARE_METATYPE(Lock)
 Q_DECLARE_METATYPE(Blocked)
 Q_DECLARE_METATYPE(Unsaved)
+Q_DECLARE_METATYPE(OtherLock)
 
 class TestStoredSettingsFaults : public ProducerTestCase
 {
@@ -744,6 +756,9 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo_data()
     // disk is full").
     QTest::newRow("full disk") << Unsaved::FullDisk << QStringList() << QStringLiteral("disk I/O error");
     QTest::newRow("file deleted while running") << Unsaved::FileDeleted << QStringList() << noFile;
+    // The first of the Save's reads fails.
+    QTest::newRow("table dropped while running")
+        << Unsaved::TableDropped << QStringList() << QStringLiteral("no such table: tblPreferences");
     QTest::newRow("no writable data folder")
         << Unsaved::NoDataFolder << QStringList{QStringLiteral("Error creating preferences file")} << noFile;
 }
@@ -768,13 +783,18 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()
         QSKIP("This user can write to a read-only file, and the file can't be made immutable");
     if (unsaved == Unsaved::ReadOnlyFolder && !SqlFile::makeUnwritable(preferencesFolder()))
         QSKIP("This user can write to a read-only folder, and the folder can't be made immutable");
-    const QByteArray before = bytesOf(preferencesFile());
+    QByteArray before = bytesOf(preferencesFile());
     const QStringList entries = folderEntries();
 
     ContainerProducer *panel = openPanel();
     QCOMPARE(TestSupport::takeMessages(), openingMessages);
     if (unsaved == Unsaved::FileDeleted)
         QVERIFY(QFile::remove(preferencesFile()));
+    // After the opening, which would make the table again.
+    if (unsaved == Unsaved::TableDropped) {
+        QCOMPARE(onFile({{QStringLiteral("DROP TABLE tblPreferences"), {}}}), Rows());
+        before = bytesOf(preferencesFile());
+    }
     // Settings Save would write differently from what the file holds.
     panel->PopupMenu1()->setListIndex(3);
     panel->TextAreaMessage()->setText(QStringLiteral("Not kept"));
@@ -801,23 +821,38 @@ void TestStoredSettingsFaults::saveThatWritesNothingSaysSo()
 
 void TestStoredSettingsFaults::lockedSave_data()
 {
-    QTest::addColumn<QString>("mode");      // of the other program's transaction
-    QTest::addColumn<int>("lockEndsAfter"); // milliseconds into the Save; -1: not during it
+    QTest::addColumn<OtherLocks>("locks"); // in the order they begin
+    QTest::addColumn<bool>("kept");
 
-    QTest::newRow("another program writing throughout") << QStringLiteral("EXCLUSIVE") << -1;
+    const QString writing = QStringLiteral("EXCLUSIVE");
+    const QString aboutToWrite = QStringLiteral("IMMEDIATE");
+    const QString reading = QStringLiteral("DEFERRED");
+
+    QTest::newRow("another program writing throughout") << OtherLocks{{writing, -1}} << false;
     // A reader lets the Save write, but not commit.
-    QTest::newRow("another program reading throughout") << QStringLiteral("DEFERRED") << -1;
+    QTest::newRow("another program reading throughout") << OtherLocks{{reading, -1}} << false;
     // Well within the one wait.
-    QTest::newRow("another program writing for 0.1 s") << QStringLiteral("EXCLUSIVE") << 100;
+    QTest::newRow("another program writing for 0.1 s") << OtherLocks{{writing, 100}} << true;
     // Its writes not yet committed, so that reading goes on: a Save that
     // takes the write lock only at its first write can't wait for it.
-    QTest::newRow("another program about to write for 0.1 s") << QStringLiteral("IMMEDIATE") << 100;
+    QTest::newRow("another program about to write for 0.1 s") << OtherLocks{{aboutToWrite, 100}} << true;
+    // The write lock comes late in the wait, and the reader, taken under the
+    // writer's lock, outlasts what is left of it. SQLite's busy handler
+    // counts the sleeps it means (1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50 ms,
+    // then the rest), which a busy machine only lengthens: the Save tries for
+    // the write lock at 178, 228 and 250 ms, gets it at 228, and its commit
+    // gives up at about 250, 150 ms before the reader goes (the margin of the
+    // rows above); a second whole wait would try on until 228 + 250 ms, and
+    // commit. A late writer fails the Save at its BEGIN, a late reader
+    // outlasts a second wait too: the same box, only the fault slips by.
+    QTest::newRow("another program about to write for 0.2 s and a third reading for 0.4 s")
+        << OtherLocks{{aboutToWrite, 200}, {reading, 400}} << false;
 }
 
 void TestStoredSettingsFaults::lockedSave()
 {
-    QFETCH(QString, mode);
-    QFETCH(int, lockEndsAfter);
+    QFETCH(OtherLocks, locks);
+    QFETCH(bool, kept);
 
     QList<QPair<QString, QVariant>> rows;
     for (const Setting &setting : settings())
@@ -838,42 +873,64 @@ void TestStoredSettingsFaults::lockedSave()
     QCOMPARE(waits.size(), 1);
     QVERIFY2(waits.first() > 0 && waits.first() <= 250, qPrintable(QString::number(waits.first())));
 
-    SqlFile::HeldLock lock(preferencesFile(), mode);
-    QVERIFY(lock.held());
-    if (lockEndsAfter >= 0) {
-        // The Save waits the lock out and writes, without a word.
-        lock.releaseAfter(std::chrono::milliseconds(lockEndsAfter));
+    std::vector<std::unique_ptr<SqlFile::HeldLock>> held;
+    for (const OtherLock &other : locks) {
+        held.push_back(std::make_unique<SqlFile::HeldLock>(preferencesFile(), other.mode));
+        QVERIFY(held.back()->held());
+    }
+    // Their times run from here, once all are held.
+    for (qsizetype i = 0; i < locks.size(); ++i) {
+        if (locks[i].endsAfter >= 0)
+            held[i]->releaseAfter(std::chrono::milliseconds(locks[i].endsAfter));
+    }
+    const auto releaseAll = [&] {
+        for (const auto &lock : held)
+            lock->release();
+    };
+
+    if (kept) {
+        // The Save waits the locks out and writes, without a word.
         QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
         QCOMPARE(TestSupport::messages(), QStringList());
-        lock.release();
+        releaseAll();
         QCOMPARE(storedRows(), saved);
-        return;
+    } else {
+        // One box for the whole Save, and behind it the audience's countdown
+        // goes on: 44 minutes at Apply, one minute less at the box.
+        const ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
+        QStringList shown;
+        QList<QImage> drawn{Pixels::grab(WindowPresenter::Instance())};
+        {
+            TestSupport::WhileBoxIsUp boxIsUp([&](const QString &) {
+                QVERIFY(PanelFixture::awaitTick(60 * 1000));
+                QCOMPARE(presented->TimeCurrent->dateTime(), Date::Now()->dateTime());
+                shown << presented->CountdownText;
+                drawn << Pixels::grab(WindowPresenter::Instance());
+            });
+            QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+        }
+        QCOMPARE(TestSupport::takeMessages(), QStringList{notSaved(locked)});
+        QCOMPARE(shown, QStringList{QStringLiteral("43 Minutes")});
+        QCOMPARE(drawn.size(), 2);
+        QVERIFY2(drawn[1] != drawn[0], "the box shows what was shown before it");
+
+        // Nothing was kept.
+        releaseAll();
+        QCOMPARE(storedRows(), before);
     }
 
-    // One box for the whole Save, and behind it the audience's countdown
-    // goes on: 44 minutes at Apply, one minute less at the box.
-    const ContainerView *presented = WindowPresenter::Instance()->ContainerView1();
-    QStringList shown;
-    QList<QImage> drawn{Pixels::grab(WindowPresenter::Instance())};
-    {
-        TestSupport::WhileBoxIsUp boxIsUp([&](const QString &) {
-            QVERIFY(PanelFixture::awaitTick(60 * 1000));
-            QCOMPARE(presented->TimeCurrent->dateTime(), Date::Now()->dateTime());
-            shown << presented->CountdownText;
-            drawn << Pixels::grab(WindowPresenter::Instance());
-        });
-        QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
-    }
-    QCOMPARE(TestSupport::takeMessages(), QStringList{notSaved(locked)});
-    QCOMPARE(shown, QStringList{QStringLiteral("43 Minutes")});
-    QCOMPARE(drawn.size(), 2);
-    QVERIFY2(drawn[1] != drawn[0], "the box shows what was shown before it");
-
-    // Nothing was kept; once the lock has ended, Save writes.
-    lock.release();
-    QCOMPARE(storedRows(), before);
+    // What this Save spent of the wait, the next has whole again: it waits
+    // out a short lock and writes.
+    QCOMPARE(busyTimeouts(), QList<int>{250});
+    panel->PopupMenu1()->setListIndex(4); // "Yellow"
+    panel->PushButtonApply()->Push();
+    saved[2] = QStringList{QStringLiteral("COLORTIME"), QStringLiteral("Yellow")};
+    SqlFile::HeldLock shortLock(preferencesFile());
+    QVERIFY(shortLock.held());
+    shortLock.releaseAfter(std::chrono::milliseconds(100));
     QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
     QCOMPARE(TestSupport::messages(), QStringList());
+    shortLock.release();
     QCOMPARE(storedRows(), saved);
 }
 

@@ -622,6 +622,11 @@ void TestClassPreferences::writtenTogetherOrNotAtAll()
     QCOMPARE(onFile({QStringLiteral("INSERT INTO tblPreferences (key, value) VALUES ('F', '60')")}), Rows());
     QCOMPARE(storedRows().mid(storedRows().size() - 2), (Rows{{"E", "50"}, {"F", "60"}}));
     QCOMPARE(TestSupport::messages(), QStringList());
+
+    // Outside it, a read that fails shows its box again.
+    QCOMPARE(onFile({QStringLiteral("DROP TABLE tblPreferences")}), Rows());
+    QVERIFY(!prefs.hasKey(QStringLiteral("e")));
+    QCOMPARE(TestSupport::messages(), QStringList{"no such table: tblPreferences"});
 }
 
 void TestClassPreferences::typedValuesRoundTrip_data()
