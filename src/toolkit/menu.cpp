@@ -223,7 +223,7 @@ void MenuBar::updateEditItems()
 
 void MenuBar::editAction(const QString &name)
 {
-    // Chosen from an open menu, the focus may still be on the menu.
+    // The control the items were enabled for, whatever holds the focus now.
     auto *w = qobject_cast<QWidget *>(m_watched);
     const bool clear = name == QLatin1String("EditClear");
     if (auto *te = qobject_cast<QTextEdit *>(w)) {

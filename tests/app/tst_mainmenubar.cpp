@@ -25,6 +25,20 @@ QImage shown(QMenu *menu)
     return image;
 }
 
+// A window with the menu bar and an editor that has the focus; none when
+// the window or the editor can't be made active.
+QTextEdit *focusedEditor(QMainWindow &window)
+{
+    MainMenuBar::Instance()->populate(window.menuBar());
+    auto *edit = new QTextEdit(&window);
+    window.setCentralWidget(edit);
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    edit->setFocus();
+    return QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }) ? edit : nullptr;
+}
+
 enum class Opening { Click, AltE, AltArrows };
 enum class Choosing { Click, Letter, Shortcut };
 
@@ -234,13 +248,8 @@ private slots:
         QFETCH(int, choosing);
         MainMenuBar *bar = MainMenuBar::Instance();
         QMainWindow window;
-        bar->populate(window.menuBar());
-        auto *edit = new QTextEdit(&window);
-        window.setCentralWidget(edit);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        edit->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        QTextEdit *edit = focusedEditor(window);
+        QVERIFY(edit);
         QApplication::clipboard()->clear();
         QTest::keyClicks(edit, QStringLiteral("hello world"));
         QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
@@ -313,13 +322,8 @@ private slots:
     {
         MainMenuBar *bar = MainMenuBar::Instance();
         QMainWindow window;
-        bar->populate(window.menuBar());
-        auto *edit = new QTextEdit(&window);
-        window.setCentralWidget(edit);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        edit->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        QTextEdit *edit = focusedEditor(window);
+        QVERIFY(edit);
 
         MenuItem *cut = bar->FindItem(QStringLiteral("EditCut"));
         MenuItem *selectAll = bar->FindItem(QStringLiteral("EditSelectAll"));
