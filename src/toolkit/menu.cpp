@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,10 +174,56 @@ void MenuBar::populate(QMenuBar *bar)
             if (MenuItem *item = FindItem(name))
                 connect(item->action(), &QAction::triggered, this, [this, name] { editAction(name); });
         }
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { watchFocus(now); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            keepFocusOffMenuBar(old, now);
+            watchFocus(now);
+        });
         connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar::updateEditItems);
+        qApp->installEventFilter(this);
         watchFocus(QApplication::focusWidget());
     }
+}
+
+void MenuBar::keepFocusOffMenuBar(QWidget *old, QWidget *now)
+{
+    // A window left while its menu bar has the focus ends the bar's keyboard
+    // walk, but would give the focus back to the bar when it comes back.
+    auto *bar = qobject_cast<QMenuBar *>(old);
+    if (bar && !(now && now->window() == bar->window()))
+        leaveMenuBar(bar);
+}
+
+void MenuBar::endWalkAfterClick()
+{
+    m_clickPending = false;
+    // A click that leaves no menu open ends the walk, as on every desktop;
+    // Qt would keep the focus on the bar where the click met no control.
+    auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget());
+    if (bar && !QApplication::activePopupWidget())
+        leaveMenuBar(bar);
+}
+
+void MenuBar::leaveMenuBar(QMenuBar *bar)
+{
+    // On the bar, no longer walked, keys and the Edit items reach nothing:
+    // the control that had the focus before the bar took it has it again.
+    // In a window that isn't active this only sets where the focus goes when
+    // it is.
+    auto *control = qobject_cast<QWidget *>(m_watched);
+    if (control && control->window() == bar->window())
+        control->setFocus(Qt::OtherFocusReason);
+    else
+        bar->clearFocus();
+}
+
+bool MenuBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && !m_clickPending) {
+        // After the click has done what it does, menus included.
+        m_clickPending = true;
+        QMetaObject::invokeMethod(this, &MenuBar::endWalkAfterClick, Qt::QueuedConnection);
+    }
+    return MenuItem::eventFilter(watched, event);
 }
 
 void MenuBar::watchFocus(QWidget *widget)

@@ -63,7 +63,9 @@ public:
 // A menu bar: its children are the menus. The standard Edit items (named
 // EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll) act on
 // the focused text control, the one that had the focus before a menu took
-// it, and are enabled only when they can act.
+// it, and are enabled only when they can act. Once the bar is left, by a
+// click or a switch of windows as well as by the keyboard, that control has
+// the focus again.
 class MenuBar : public MenuItem
 {
     Q_OBJECT
@@ -79,7 +81,12 @@ public:
 private:
     void editAction(const QString &name);
     void watchFocus(QWidget *widget);
+    void keepFocusOffMenuBar(QWidget *old, QWidget *now);
+    void endWalkAfterClick();
+    void leaveMenuBar(QMenuBar *bar);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QObject *m_watched = nullptr;
     bool m_hooked = false;
+    bool m_clickPending = false;
 };

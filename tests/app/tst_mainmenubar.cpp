@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ QTextEdit *focusedEditor(QMainWindow &window)
 }
 
 enum class Opening { Click, AltE, AltArrows };
-enum class Choosing { Click, Letter, Shortcut };
+enum class Choosing { Click, Letter };
 
 // Opens the Edit menu as a user does: a click on its title, Alt+E, or Alt
 // alone and then the arrow keys.
@@ -67,8 +68,7 @@ QMenu *openEditMenu(QMainWindow &window, Opening opening)
     return menu;
 }
 
-// Chooses an item of the open menu: a click on it, its underlined letter or
-// its shortcut.
+// Chooses an item of the open menu: a click on it or its underlined letter.
 void choose(QMenu *menu, MenuItem *item, Choosing choosing)
 {
     QAction *action = item->action();
@@ -82,18 +82,6 @@ void choose(QMenu *menu, MenuItem *item, Choosing choosing)
         QTest::keyClick(menu, letter.toLatin1());
         break;
     }
-    case Choosing::Shortcut:
-        // Keys go to an open menu, as on every desktop: the menu is left
-        // with Escape first, from the menu bar too when the keys opened it.
-        for (int i = 0;
-             i < 2 && (QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(QApplication::focusWidget()));
-             ++i) {
-            QWidget *at =
-                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
-            QTest::keyClick(at, Qt::Key_Escape);
-        }
-        QTest::keySequence(QApplication::focusWidget(), action->shortcut());
-        break;
     }
 }
 
@@ -235,7 +223,6 @@ private slots:
         QTest::newRow("click on the title, click on the item") << int(Opening::Click) << int(Choosing::Click);
         QTest::newRow("Alt+E, the item's letter") << int(Opening::AltE) << int(Choosing::Letter);
         QTest::newRow("Alt and arrows, the item's letter") << int(Opening::AltArrows) << int(Choosing::Letter);
-        QTest::newRow("Alt+E, the item's shortcut") << int(Opening::AltE) << int(Choosing::Shortcut);
         QTest::newRow("Alt and arrows, a click on the item") << int(Opening::AltArrows) << int(Choosing::Click);
     }
 
@@ -316,6 +303,81 @@ private slots:
         for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
             QVERIFY2(!bar->FindItem(QLatin1String(name))->Enabled(), name);
         menu->hide();
+    }
+
+    // While the menu bar is walked with the keyboard it has the focus, and
+    // an Edit item's shortcut reaches the item, which acts on the editor the
+    // bar took the focus from.
+    void shortcutsWhileTheMenuBarIsWalked_data()
+    {
+        QTest::addColumn<bool>("menuLeft");
+        QTest::newRow("Alt tapped") << false;
+        QTest::newRow("Alt+E, then Escape") << true;
+    }
+
+    void shortcutsWhileTheMenuBarIsWalked()
+    {
+        QFETCH(bool, menuLeft);
+        MainMenuBar *bar = MainMenuBar::Instance();
+        QMainWindow window;
+        QTextEdit *edit = focusedEditor(window);
+        QVERIFY(edit);
+        QApplication::clipboard()->clear();
+        QTest::keyClicks(edit, QStringLiteral("hello world"));
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+
+        if (menuLeft) {
+            QMenu *menu = openEditMenu(window, Opening::AltE);
+            QVERIFY(menu);
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!menu->isVisible());
+        } else {
+            QTest::keyClick(edit, Qt::Key_Alt, Qt::AltModifier);
+        }
+        QMenuBar *walked = window.menuBar();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(walked));
+
+        QSignalSpy cut(bar->FindItem(QStringLiteral("EditCut"))->action(), &QAction::triggered);
+        QTest::keySequence(walked, QKeySequence::Cut);
+        QCOMPARE(cut.size(), 1);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("hello "));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("world"));
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("hello world"));
+    }
+
+    // A message box takes the focus from the editor and gives it back; once
+    // the box is gone, the Edit items still act on the editor.
+    void messageBoxLeavesTheItemsWithTheEditor()
+    {
+        MainMenuBar *bar = MainMenuBar::Instance();
+        QMainWindow window;
+        QTextEdit *edit = focusedEditor(window);
+        QVERIFY(edit);
+        QTest::keyClicks(edit, QStringLiteral("hello world"));
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+        {
+            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavolin"), QStringLiteral("Saved"), QMessageBox::Ok,
+                            &window);
+            QTimer::singleShot(0, &box, [&box] {
+                if (QTest::qWaitFor([&box] { return box.isAncestorOf(QApplication::focusWidget()); }))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                else
+                    box.reject();
+            });
+            QCOMPARE(box.exec(), int(QMessageBox::Ok));
+            // As a window manager does once the box is gone; here the box
+            // still is, with the button that had the focus.
+            window.activateWindow();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        }
+        QVERIFY(bar->FindItem(QStringLiteral("EditCut"))->Enabled());
+        QMenu *menu = openEditMenu(window, Opening::Click);
+        QVERIFY(menu);
+        QVERIFY(bar->FindItem(QStringLiteral("EditCopy"))->Enabled());
+        choose(menu, bar->FindItem(QStringLiteral("EditCut")), Choosing::Click);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(edit->toPlainText(), QStringLiteral("hello "));
     }
 
     void editItemsActOnTheFocusedTextControl()
