@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The verdict of ./dev test and ./dev quick: each of a format drift, a build
-# error and a failing test fails the command and is named after its
-# "failed:" line; a drift still lets the build and the tests run; all well is
-# exit 0. The real script runs in a tree of its own, with the real
+# error, a sanitizer build without the sanitizers and a failing test fails
+# the command and is named after its "failed:" line; a drift still lets the
+# build and the tests run; all well is exit 0. The real script runs in a tree of its own, with the real
 # clang-format and stand-ins for CMake, CTest and the package tools.
 set -uo pipefail
 
@@ -21,17 +21,48 @@ cp "$(dirname "$dev")/.clang-format" "$tree/"
 
 # The stand-ins note which folders were built and tested; the build of a
 # folder named in STANDIN_BROKEN fails, and so do the tests of one named in
-# STANDIN_FAILING. The packages all count as installed.
-cat >"$bin/cmake" <<EOF
-#!/bin/sh
-[ "\$1" = --build ] || exit 0
-case " \$STANDIN_BROKEN " in *" \$2 "*) echo "unbuilt \$2" >>"$calls"; exit 1 ;; esac
-echo "built \$2" >>"$calls"
+# STANDIN_FAILING. Configuring writes the folder's CMakeCache.txt from the -D
+# options as CMake does: an option CMakeLists.txt declares is typed BOOL, OFF
+# unless given, and one it doesn't (those in STANDIN_UNDECLARED, as if
+# renamed) is typed UNINITIALIZED; a build is noted "unsanitized" unless its
+# sanitizer option came out ON. The packages all count as installed.
+export STANDIN_CALLS=$calls
+cat >"$bin/cmake" <<'EOF'
+#!/usr/bin/env bash
+if [ "$1" = --build ]; then
+    case " $STANDIN_BROKEN " in *" $2 "*) echo "unbuilt $2" >>"$STANDIN_CALLS"; exit 1 ;; esac
+    echo "built $2" >>"$STANDIN_CALLS"
+    grep -qx 'TAVOLIN_SANITIZE:BOOL=ON' "$2/CMakeCache.txt" || echo "unsanitized $2" >>"$STANDIN_CALLS"
+    exit 0
+fi
+declare -A cache
+for option in TAVOLIN_SANITIZE TAVOLIN_BENCHMARKS TAVOLIN_WARNINGS_AS_ERRORS; do
+    [[ " $STANDIN_UNDECLARED " == *" $option "* ]] || cache[$option]=BOOL=OFF
+done
+while [ $# -gt 0 ]; do
+    case $1 in
+    -B) dir=$2 && shift ;;
+    -D*=*)
+        name=${1%%=*} value=${1#*=}
+        name=${name#-D}
+        if [[ $name == *:* ]]; then
+            cache[${name%%:*}]=${name#*:}=$value
+        elif [ -n "${cache[$name]:-}" ]; then
+            cache[$name]=BOOL=$value
+        else
+            cache[$name]=UNINITIALIZED=$value
+        fi
+        ;;
+    esac
+    shift
+done
+mkdir -p "$dir"
+for name in "${!cache[@]}"; do echo "$name:${cache[$name]}"; done >"$dir/CMakeCache.txt"
 EOF
-cat >"$bin/ctest" <<EOF
+cat >"$bin/ctest" <<'EOF'
 #!/bin/sh
-echo "tested \$2" >>"$calls"
-case " \$STANDIN_FAILING " in *" \$2 "*) exit 1 ;; esac
+echo "tested $2" >>"$STANDIN_CALLS"
+case " $STANDIN_FAILING " in *" $2 "*) exit 1 ;; esac
 EOF
 printf '#!/bin/sh\nprintf "install ok installed"\n' >"$bin/dpkg-query"
 printf '#!/bin/sh\necho "apt-get must not run" >&2\nexit 1\n' >"$bin/apt-get"
@@ -41,20 +72,22 @@ drifted='int   answer( ){return 42;}'
 formatted=$(cd "$tree" && clang-format --assume-filename=src/sample.cpp <<<"$drifted")
 failures=0
 
-# name | commands | source | builds that fail | tests that fail | what the
-# end names, by the word its line starts with; nothing means exit 0
+# name | commands | source | how the stand-ins differ | what the end names,
+# by the word its line starts with; nothing means exit 0
 cases=(
-    "all pass|test quick|formatted|||"
-    "format drift|test quick|drifted|||format"
-    "build/ does not build|test quick|formatted|build||build"
-    "tests fail in build/|test quick|formatted||build|tests"
-    "build-sanitize/ does not build|test|formatted|build-sanitize||build"
-    "tests fail in build-sanitize/|test|formatted||build-sanitize|tests"
-    "format drift and failing tests|test|drifted||build-sanitize|format tests"
+    "all pass|test quick|formatted||"
+    "format drift|test quick|drifted||format"
+    "build/ does not build|test quick|formatted|STANDIN_BROKEN=build|build"
+    "tests fail in build/|test quick|formatted|STANDIN_FAILING=build|tests"
+    "build-sanitize/ does not build|test|formatted|STANDIN_BROKEN=build-sanitize|build"
+    "tests fail in build-sanitize/|test|formatted|STANDIN_FAILING=build-sanitize|tests"
+    "format drift and failing tests|test|drifted|STANDIN_FAILING=build-sanitize|format tests"
+    "build-sanitize/ without the sanitizers|test|formatted|STANDIN_UNDECLARED=TAVOLIN_SANITIZE|build"
 )
 
 for row in "${cases[@]}"; do
-    IFS='|' read -r case commands source broken failing named <<<"$row"
+    IFS='|' read -r case commands source standins named <<<"$row"
+    read -ra settings <<<"$standins"
     if [ "$source" = drifted ]; then
         echo "$drifted" >"$tree/src/sample.cpp"
     else
@@ -62,8 +95,9 @@ for row in "${cases[@]}"; do
     fi
     for command in $commands; do
         : >"$calls"
+        rm -rf "$tree"/build*
         status=0
-        STANDIN_BROKEN=$broken STANDIN_FAILING=$failing PATH="$bin:$PATH" \
+        env "${settings[@]}" PATH="$bin:$PATH" \
             timeout 120 "$tree/dev" "$command" >"$tmp/out" 2>&1 || status=$?
         out=$(cat "$tmp/out")
         # What is told after the last "failed:" line.
@@ -86,11 +120,16 @@ for row in "${cases[@]}"; do
         done
         [ "$source" = formatted ] || grep -q "src/sample\.cpp" <<<"$end" ||
             problems+=("the end does not name src/sample.cpp")
-        # Every folder that built is tested, and no other.
-        built=$(sed -n 's/^built //p' "$calls" | sort | paste -sd' ')
+        # Every folder that built is tested, and no other, but for a
+        # build-sanitize/ without the sanitizers: its tests would tell nothing.
+        built=()
+        for folder in $(sed -n 's/^built //p' "$calls" | sort); do
+            [ "$folder" = build-sanitize ] && grep -qx "unsanitized $folder" "$calls" && continue
+            built+=("$folder")
+        done
         tested=$(sed -n 's/^tested //p' "$calls" | sort | paste -sd' ')
         grep -q "built " "$calls" || problems+=("no build was tried")
-        [ "$tested" = "$built" ] || problems+=("tested [$tested], not the folders built [$built]")
+        [ "$tested" = "${built[*]}" ] || problems+=("tested [$tested], not the folders to test [${built[*]}]")
         if [ ${#problems[@]} -eq 0 ]; then
             echo "PASS   : $command: $case"
         else
