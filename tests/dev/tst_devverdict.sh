@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The verdict of ./dev test and ./dev quick: each of a format drift, a build
-# error, a sanitizer build without the sanitizers, a failing test and a
-# filter that matches no test fails the command and is named after its
-# "failed:" line; a drift still lets the build and the tests run; all well,
-# a filter that matches included, is exit 0. The real script runs in a tree of its own, with the real
-# clang-format and stand-ins for CMake, CTest and the package tools.
+# The verdict of ./dev test and ./dev quick: each of a format drift, a
+# clang-format that can't run, a build error, a sanitizer build without the
+# sanitizers, a failing test and a filter that matches no test fails the
+# command and is named after its "failed:" line; a drift still lets the
+# build and the tests run; all well, a filter that matches included, is
+# exit 0. The real script runs in a tree of its own, with the real
+# clang-format (or one missing or crashing) and stand-ins for CMake, CTest
+# and the package tools.
 set -uo pipefail
 
 dev=$1
@@ -85,6 +87,25 @@ fi
 echo "tested $dir" >>"$STANDIN_CALLS"
 case " $STANDIN_FAILING " in *" $dir "*) exit 1 ;; esac
 EOF
+# clang-format's stand-in is the real one, but when STANDIN_CLANG_FORMAT says
+# it is missing, which it answers as bash does, or that it crashes, which it
+# does with a segmentation fault and no word.
+export STANDIN_REAL_CLANG_FORMAT
+STANDIN_REAL_CLANG_FORMAT=$(command -v clang-format)
+cat >"$bin/clang-format" <<'EOF'
+#!/usr/bin/env bash
+case ${STANDIN_CLANG_FORMAT:-} in
+missing)
+    echo "bash: clang-format: command not found" >&2
+    exit 127
+    ;;
+crashes)
+    ulimit -c 0
+    kill -SEGV $$
+    ;;
+esac
+exec "$STANDIN_REAL_CLANG_FORMAT" "$@"
+EOF
 printf '#!/bin/sh\nprintf "install ok installed"\n' >"$bin/dpkg-query"
 printf '#!/bin/sh\necho "apt-get must not run" >&2\nexit 1\n' >"$bin/apt-get"
 chmod +x "$bin"/*
@@ -106,6 +127,8 @@ cases=(
     "build-sanitize/ without the sanitizers|test||formatted|STANDIN_UNDECLARED=TAVOLIN_SANITIZE|build"
     "a filter that matches|test quick|-R graph|formatted||"
     "a filter that matches no test|test quick|-R nomatch|formatted||tests"
+    "clang-format not installed|test quick||formatted|STANDIN_CLANG_FORMAT=missing|format"
+    "clang-format crashes|test quick||formatted|STANDIN_CLANG_FORMAT=crashes|format"
 )
 
 for row in "${cases[@]}"; do
