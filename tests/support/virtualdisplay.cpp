@@ -60,6 +60,10 @@ QString VirtualDisplay::start(const QSize &screen, bool windowManager)
     m_env.insert(QStringLiteral("DISPLAY"), m_name);
     m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // A display of its own has no session bus. Without an address D-Bus
+    // would try to start one for the display, and leaks memory in trying,
+    // which the sanitizers' leak check counts against the program.
+    m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/session-bus"));
     if (!windowManager)
         return QString();
 
