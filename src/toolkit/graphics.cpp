@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QtMath>
 
+#include <cmath>
+
 namespace {
 QStringList splitLines(const QString &text)
 {
@@ -45,6 +47,14 @@ bool lineReaches(const QFontMetricsF &metrics, double baseline, int surfaceHeigh
            baseline - metrics.ascent() - metrics.lineSpacing() <= surfaceHeight;
 }
 
+// The whole pixels Qt loads a font of this size at, in QFontDatabase's own
+// steps. At 0 pixels Qt matches no font of the family asked for but any
+// bitmap font, at that font's own size (Terminus at 12 pixels).
+int pixelSizeOf(float points, int dpi)
+{
+    return qRound(std::floor(((qreal(points) * dpi) / 72) * 100 + 0.5) / 100);
+}
+
 QString measureKey(QChar kind, const QFont &font, const QPaintDevice *device, int wrapWidth, const QString &text)
 {
     return kind + font.key() + QLatin1Char('|') + QString::number(device->logicalDpiX()) + QLatin1Char('|') +
@@ -67,6 +77,12 @@ const Graphics::Text &Graphics::textState() const
     return *m_text;
 }
 
+bool Graphics::hasText() const
+{
+    // No font of a size without pixels is made at all, so none is matched.
+    return TextSize > 0.0f && pixelSizeOf(TextSize, m_painter->device()->logicalDpiY()) > 0;
+}
+
 QFont Graphics::currentFont() const
 {
     QFont font(TextFont);
@@ -86,7 +102,7 @@ void Graphics::FillRect(int left, int top, int width, int height)
 
 void Graphics::DrawString(const QString &text, int x, int y)
 {
-    if (TextSize <= 0.0f || text.isEmpty())
+    if (!hasText() || text.isEmpty())
         return;
     const Text &current = textState();
     const QFontMetricsF &metrics = current.metrics;
@@ -106,7 +122,7 @@ void Graphics::DrawString(const QString &text, int x, int y)
 
 bool Graphics::ReachesSurface(const QString &text, int y) const
 {
-    if (TextSize <= 0.0f || text.isEmpty())
+    if (!hasText() || text.isEmpty())
         return false;
     const QFontMetricsF &metrics = textState().metrics;
     const qsizetype lines = splitLines(text).size();
@@ -117,7 +133,7 @@ bool Graphics::ReachesSurface(const QString &text, int y) const
 
 double Graphics::StringWidth(const QString &text) const
 {
-    if (TextSize <= 0.0f)
+    if (!hasText())
         return 0.0;
     const Text &current = textState();
     const QString key = measureKey(QLatin1Char('w'), current.qfont, m_painter->device(), 0, text);
@@ -133,7 +149,7 @@ double Graphics::StringWidth(const QString &text) const
 
 int Graphics::StringHeight(const QString &text, int wrapWidth) const
 {
-    if (TextSize <= 0.0f)
+    if (!hasText())
         return 0;
     const Text &current = textState();
     const QString key = measureKey(QLatin1Char('h'), current.qfont, m_painter->device(), wrapWidth, text);
@@ -148,10 +164,10 @@ int Graphics::StringHeight(const QString &text, int wrapWidth) const
 
 double Graphics::TextAscent() const
 {
-    return TextSize <= 0.0f ? 0.0 : textState().metrics.ascent();
+    return hasText() ? textState().metrics.ascent() : 0.0;
 }
 
 double Graphics::TextDescent() const
 {
-    return TextSize <= 0.0f ? 0.0 : textState().metrics.descent();
+    return hasText() ? textState().metrics.descent() : 0.0;
 }

@@ -17,7 +17,9 @@ public:
 
     QColor ForeColor = Qt::black;
     QString TextFont = QStringLiteral("System");
-    float TextSize = 0.0f; // points; 0 or less draws no text
+    // Points. A size too small for one pixel on the surface, 0 and less
+    // among them, draws no text and measures 0.
+    float TextSize = 0.0f;
     bool Bold = false;
     bool Italic = false;
 
@@ -55,6 +57,8 @@ private:
         QFontMetricsF metrics;
     };
     const Text &textState() const;
+    // Whether the size draws text on this surface at all.
+    bool hasText() const;
 
     QPainter *m_painter;
     int m_width;
