@@ -41,10 +41,18 @@ void keepMeasure(const QString &key, double value)
 
 // A line wholly above or below the surface draws nothing. The margin of a
 // line's spacing takes in accents and tails beyond the ascent and descent.
+Graphics::LinePlace placeOfLine(const QFontMetricsF &metrics, double baseline, int surfaceHeight)
+{
+    if (baseline + metrics.descent() + metrics.lineSpacing() < 0.0)
+        return Graphics::LinePlace::Above;
+    if (baseline - metrics.ascent() - metrics.lineSpacing() > surfaceHeight)
+        return Graphics::LinePlace::Below;
+    return Graphics::LinePlace::OnSurface;
+}
+
 bool lineReaches(const QFontMetricsF &metrics, double baseline, int surfaceHeight)
 {
-    return baseline + metrics.descent() + metrics.lineSpacing() >= 0.0 &&
-           baseline - metrics.ascent() - metrics.lineSpacing() <= surfaceHeight;
+    return placeOfLine(metrics, baseline, surfaceHeight) == Graphics::LinePlace::OnSurface;
 }
 
 // The whole pixels Qt loads a font of this size at, in QFontDatabase's own
@@ -129,6 +137,13 @@ bool Graphics::ReachesSurface(const QString &text, int y) const
     return lineReaches(metrics, y, m_height) ||
            lineReaches(metrics, y + (lines - 1) * metrics.lineSpacing(), m_height) ||
            (y < 0 && y + (lines - 1) * metrics.lineSpacing() > m_height);
+}
+
+Graphics::LinePlace Graphics::PlaceOfLine(int y) const
+{
+    if (!hasText())
+        return LinePlace::Below;
+    return placeOfLine(textState().metrics, y, m_height);
 }
 
 double Graphics::StringWidth(const QString &text) const

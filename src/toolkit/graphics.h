@@ -33,6 +33,12 @@ public:
     // Whether any line of the text drawn at this baseline can fall on the
     // surface.
     bool ReachesSurface(const QString &text, int y) const;
+    // Where one line of text drawn at this baseline lies: wholly above the
+    // surface, wholly below it, or where it can fall on it. Every line is
+    // below at a size that draws no text. Lines whose baselines never go up
+    // can so be sought by bisection.
+    enum class LinePlace { Above, OnSurface, Below };
+    LinePlace PlaceOfLine(int y) const;
     // The width of the widest line of the text.
     double StringWidth(const QString &text) const;
     // The height of the text wrapped at the given width, in whole pixels.

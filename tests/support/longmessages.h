@@ -19,6 +19,13 @@ inline QString addressList()
     return addresses.join(QLatin1Char(' '));
 }
 
+// A message that wraps into exactly this many lines: words of 29 letters,
+// each a line of its own.
+inline QString linesOfOneWord(int lines)
+{
+    return (QString(29, QLatin1Char('a')) + QLatin1Char(' ')).repeated(lines);
+}
+
 // Twelve times a sentence of ordinary words: 552 characters, 18 lines, each
 // with letters that reach above and below the others (l, k, t; p, q, y).
 inline QString ordinaryWords()

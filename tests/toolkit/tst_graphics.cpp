@@ -153,6 +153,7 @@ private slots:
     void leftToQtOnlyAtItsPlace();
     void noTextBelowOnePixel_data();
     void noTextBelowOnePixel();
+    void placeOfLine();
 };
 
 void TestGraphics::sameAsQt_data()
@@ -558,9 +559,32 @@ void TestGraphics::noTextBelowOnePixel()
     QCOMPARE(g.TextAscent() > 0.0, drawn);
     QCOMPARE(g.TextDescent() > 0.0, drawn);
     QCOMPARE(g.ReachesSurface(text, 50), drawn);
+    QCOMPARE(g.PlaceOfLine(50) == Graphics::LinePlace::OnSurface, drawn);
     g.DrawString(text, 10, 50);
     painter.end();
     QCOMPARE(image != untouched, drawn);
+}
+
+// A line's place goes from above the surface, through where it can fall on
+// it, to below it, as its baseline goes down, and it can fall on the
+// surface where a one-line text reaches it.
+void TestGraphics::placeOfLine()
+{
+    QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    Graphics g(&painter, image.width(), image.height());
+    g.TextFont = helvetica;
+    g.TextSize = 20.0f;
+    QList<Graphics::LinePlace> places;
+    for (int y = -200; y <= 300; ++y) {
+        const Graphics::LinePlace place = g.PlaceOfLine(y);
+        QCOMPARE(place == Graphics::LinePlace::OnSurface, g.ReachesSurface(QStringLiteral("Ag"), y));
+        if (places.isEmpty() || places.last() != place)
+            places << place;
+    }
+    const QList<Graphics::LinePlace> inOrder{Graphics::LinePlace::Above, Graphics::LinePlace::OnSurface,
+                                             Graphics::LinePlace::Below};
+    QCOMPARE(places, inOrder);
 }
 
 QTEST_MAIN(TestGraphics)
