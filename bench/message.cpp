@@ -136,6 +136,7 @@ int main(int argc, char *argv[])
     // The paints land in the offscreen platform's backing store, so the
     // figures hold no display server's work.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    useTestFonts();
     QApplication application(argc, argv);
     TestSupport::init();
 
