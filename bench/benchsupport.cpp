@@ -1,6 +1,7 @@
 #include "benchsupport.h"
 
 #include <QEvent>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,11 @@ bool report(const Figure &figure)
     std::printf("%s\n", qPrintable(fields.join(QLatin1Char('\t'))));
     std::fflush(stdout);
     return met;
+}
+
+void useTestFonts()
+{
+    qputenv("FONTCONFIG_FILE", TAVOLIN_TEST_FONTS_CONF);
 }
 
 int cannotMeasure(const QString &why)

@@ -33,6 +33,12 @@ struct Figure
 // target.
 bool report(const Figure &figure);
 
+// Makes the process, and the programs it starts, see the tests' fonts
+// (tests/fonts.conf) and no others, whatever the machine has: which font a
+// text gets, and so what drawing it costs, is then the same everywhere.
+// Before the application is made.
+void useTestFonts();
+
 // Says what went wrong on standard error; the exit code of a benchmark
 // that could not measure.
 int cannotMeasure(const QString &why);

@@ -58,6 +58,7 @@ void drawMessage(Graphics &g, float points, int perLine)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    useTestFonts();
     QApplication application(argc, argv);
     TestSupport::init();
 

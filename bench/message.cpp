@@ -1,22 +1,30 @@
 // What huge messages cost: a tick with a message of 100,000 characters and
-// of 1 MB against a tick with the default message, and with 1 MB in the
-// editor, Apply, Save, a keystroke, and the Producer window's own repaint
-// against a bare Qt editor's that holds the same text.
+// of 1 MB against a tick with the default message; a tick with 1 MB in as
+// many lines as still have a height, most of them below the canvas, against
+// a tick with the default message and Qt's drawing of the lines that show;
+// and with 1 MB in the editor, Apply, Save, a keystroke, and the Producer
+// window's own repaint against a bare Qt editor's that holds the same text.
 #include "benchsupport.h"
 
 #include "display/ContainerView.h"
 #include "producer/ContainerProducer.h"
+#include "support/longmessages.h"
+#include "support/paintreference.h"
 #include "support/panelfixture.h"
 #include "support/testsupport.h"
 #include "windows/WindowProducer.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QTextEdit>
 #include <QtTest>
 
+#include <algorithm>
 #include <utility>
 
 using namespace BenchSupport;
+using namespace PaintReference;
 using PanelFixture::paintNow;
 using PanelFixture::tickAndPaint;
 
@@ -39,15 +47,39 @@ constexpr double keystrokeTargetMs = 1000;
 constexpr double repaintRatioTarget = 1.25;
 const QSize presenterSize(1920, 1080);
 
-// Words up to the given number of characters; the last one tells texts of
-// the same length apart.
-QString message(qsizetype characters, QChar last)
+// The most lines a message at 1920x1080 has where they still have a height
+// in the tests' fonts: one more, and the size is too small for a pixel.
+constexpr int linesWithHeight = 499;
+// A tick with lines that show costs a tick with the default message and
+// Qt's drawing of those lines, and little more; those that don't show cost
+// nothing (measured: 0.99 to 1.19, and 1.51 to 1.84 where a paint walked
+// over every line).
+constexpr double linesRatioTarget = 1.4;
+
+// 1 MB in as many lines as have a height: on the canvas and a little beyond
+// it, words of 29 letters, each a line; below it, lines of web addresses
+// without a blank, which a walk over every line would split on every paint.
+QString megabyteInLinesWithHeight()
 {
-    const QString words = QStringLiteral("Please wrap up your point and take questions ");
-    QString text = words.repeated(characters / words.size() + 1);
-    text.truncate(characters - 1);
-    return text + last;
+    constexpr int shortLines = 200;
+    const QString word(29, QLatin1Char('a'));
+    const QString address = QStringLiteral("https://events.example.org/2026/sessions/");
+    const qsizetype longLength = (1000000 - shortLines * (word.size() + 1)) / (linesWithHeight - shortLines);
+    const QString longLine = address.repeated(longLength / address.size() + 1).left(longLength - 1);
+    QStringList lines;
+    for (int i = 0; i < linesWithHeight; ++i)
+        lines << (i < shortLines ? word : longLine);
+    return lines.join(QLatin1Char(' '));
 }
+
+// A tick with a message of many lines against Qt's drawing of those that
+// show, with how many show.
+struct LinesTick
+{
+    double tickMs = -1;
+    double qtMs = -1;
+    qsizetype showing = 0;
+};
 
 class Bench
 {
@@ -87,6 +119,46 @@ public:
             samples.push_back(processCpuMs() - start);
         }
         return median(samples);
+    }
+
+    // The median CPU times of a tick with the text and of Qt's own drawing of
+    // the message lines that show on the Presenter window, in turn, so that
+    // both see the same machine load; negative times when the ticks don't
+    // reach the screens with the message.
+    LinesTick tickAgainstQtMs(const QString &text)
+    {
+        LinesTick result;
+        if (tickMs(text) < 0)
+            return result;
+        QImage image(presented->CanvasTime()->size(), QImage::Format_ARGB32_Premultiplied);
+        std::vector<Text> lines = plan(*presented, image).texts;
+        // The plan's first text is the time.
+        lines.erase(lines.begin());
+        const auto hidden = [&image](const Text &t) {
+            const QRectF box = QFontMetricsF(t.font, &image).boundingRect(t.text).translated(t.at);
+            return !box.intersects(image.rect());
+        };
+        lines.erase(std::remove_if(lines.begin(), lines.end(), hidden), lines.end());
+        std::vector<double> samples;
+        std::vector<double> references;
+        for (int i = 0; i < ticks; ++i) {
+            double start = processCpuMs();
+            tickAndPaint();
+            samples.push_back(processCpuMs() - start);
+            start = processCpuMs();
+            QPainter painter(&image);
+            for (const Text &t : lines) {
+                painter.setFont(t.font);
+                painter.setPen(t.colour);
+                painter.drawText(t.at, t.text);
+            }
+            painter.end();
+            references.push_back(processCpuMs() - start);
+        }
+        result.tickMs = median(samples);
+        result.qtMs = median(references);
+        result.showing = qsizetype(lines.size());
+        return result;
     }
 
     // The median CPU times of the Producer window's repaint with the text in
@@ -136,6 +208,7 @@ int main(int argc, char *argv[])
     // The paints land in the offscreen platform's backing store, so the
     // figures hold no display server's work.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    useTestFonts();
     QApplication application(argc, argv);
     TestSupport::init();
 
@@ -160,9 +233,9 @@ int main(int argc, char *argv[])
     };
 
     const QString shortMessage = QStringLiteral("Your Message Goes Here");
-    const QString hundredThousand = message(100000, QLatin1Char('a'));
-    const QString megabyte = message(1000000, QLatin1Char('a'));
-    const QString otherMegabyte = message(1000000, QLatin1Char('b'));
+    const QString hundredThousand = LongMessages::ofLength(100000, QLatin1Char('a'));
+    const QString megabyte = LongMessages::ofLength(1000000, QLatin1Char('a'));
+    const QString otherMegabyte = LongMessages::ofLength(1000000, QLatin1Char('b'));
 
     const double shortTick = b.tickMs(shortMessage);
     const double longTick = b.tickMs(hundredThousand);
@@ -174,6 +247,17 @@ int main(int argc, char *argv[])
            tickRatioTarget);
     report(QStringLiteral("tick 1920x1080, 1 MB message"), QStringLiteral("ms CPU"), hugeTick, shortTick,
            tickRatioTarget);
+
+    const LinesTick lines = b.tickAgainstQtMs(megabyteInLinesWithHeight());
+    if (lines.tickMs < 0)
+        return cannotMeasure(
+            QStringLiteral("a tick does not paint the message on the mirror and the Presenter window"));
+    if (lines.showing == 0 || lines.showing >= linesWithHeight)
+        return cannotMeasure(QStringLiteral("%1 of the %2 lines show, where some but not all should")
+                                 .arg(lines.showing)
+                                 .arg(linesWithHeight));
+    report(QStringLiteral("tick 1920x1080, 1 MB in %1 lines, %2 shown").arg(linesWithHeight).arg(lines.showing),
+           QStringLiteral("ms CPU"), lines.tickMs, shortTick + lines.qtMs, linesRatioTarget);
 
     // Each Apply brings a message the displays haven't measured yet.
     std::vector<double> applies;

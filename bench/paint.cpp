@@ -72,6 +72,7 @@ int main(int argc, char *argv[])
 {
     // Drawing on an image needs no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    useTestFonts();
     QApplication application(argc, argv);
     TestSupport::init();
 

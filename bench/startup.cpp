@@ -209,6 +209,8 @@ Run launch(const QString &program, const QProcessEnvironment &base, Display &dis
 
 int main(int argc, char *argv[])
 {
+    // The program and its yardstick inherit them.
+    useTestFonts();
     QCoreApplication application(argc, argv);
     const QString tavolin = QStringLiteral(TAVOLIN_BINARY);
     const QString minimal = QStringLiteral(MINIMAL_BINARY);

@@ -65,6 +65,7 @@ int main(int argc, char *argv[])
     // The paints land in the offscreen platform's backing store, so the
     // figure holds no display server's work.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    useTestFonts();
     QApplication application(argc, argv);
     TestSupport::init();
 

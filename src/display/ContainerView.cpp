@@ -21,6 +21,23 @@ int lineHeight(const Graphics &g)
     return g.StringHeight(DisplayLayout::lineHeightText, DisplayLayout::lineHeightWrapWidth);
 }
 
+// The first of count indices where the test holds, or count; it holds at
+// every index after one where it holds.
+template <typename Test>
+qsizetype firstWhere(qsizetype count, Test holds)
+{
+    qsizetype low = 0;
+    qsizetype high = count;
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (holds(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 void startText(Graphics &g)
 {
     g.Bold = false;
@@ -158,12 +175,22 @@ void ContainerView::drawMessage(Graphics &g)
     // A size at which a line has no height draws no ink.
     if (fitted.lineHeight == 0)
         return;
-    // A line that can't reach the canvas isn't measured. A long message has
-    // thousands of lines, most of them off the canvas.
-    for (qsizetype i = 0; i < fitted.lines.size(); ++i) {
+    const auto baseline = [&](qsizetype i) {
+        return truncate(double(messageBaseline(i, fitted.lineHeight, fitted.lineCount, MessageHeight, TimeHeight)) +
+                        fitted.shift);
+    };
+    // A long message has thousands of lines, most of them off the canvas, and
+    // a paint visits only those that can reach it. Baselines go down from line
+    // to line and each line is one line high (its breaks are blanks), so they
+    // are one run, found by bisection.
+    const qsizetype count = fitted.lines.size();
+    const qsizetype first =
+        firstWhere(count, [&](qsizetype i) { return g.PlaceOfLine(baseline(i)) != Graphics::LinePlace::Above; });
+    const qsizetype end =
+        firstWhere(count, [&](qsizetype i) { return g.PlaceOfLine(baseline(i)) == Graphics::LinePlace::Below; });
+    for (qsizetype i = first; i < end; ++i) {
         const QString &line = fitted.lines.at(i);
-        const int y = truncate(
-            double(messageBaseline(i, fitted.lineHeight, fitted.lineCount, MessageHeight, TimeHeight)) + fitted.shift);
+        const int y = baseline(i);
         if (!g.ReachesSurface(line, y))
             continue;
         double &width = fitted.widths[size_t(i)];

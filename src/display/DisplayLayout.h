@@ -68,9 +68,11 @@ struct WrappedMessage
 WrappedMessage wrapMessage(const QString &message, int lineHeight);
 
 // A line as it is measured and drawn: each of the message's own line
-// breaks ("\r\n", "\r", "\n" or the line separator U+2028, which the editor
-// puts in for Shift+Return) left in it stands as one blank, so that the line
-// stays one line.
+// breaks left in it ("\r\n", "\r", "\n" or the line separator U+2028)
+// stands as one blank, so that the line stays one line. The editor gives
+// "\n" for Return and Shift+Return alike, which the wrapping keeps from the
+// second on, and keeps a line separator that comes in pasted text or a
+// stored message; "\r" comes only from a writer other than the editor.
 QString breaksAsBlanks(const QString &line);
 
 // A message fitted to its area: the lines as they are drawn and the size

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QtMath>
 
+#include <cmath>
+
 namespace {
 QStringList splitLines(const QString &text)
 {
@@ -39,10 +41,26 @@ void keepMeasure(const QString &key, double value)
 
 // A line wholly above or below the surface draws nothing. The margin of a
 // line's spacing takes in accents and tails beyond the ascent and descent.
+Graphics::LinePlace placeOfLine(const QFontMetricsF &metrics, double baseline, int surfaceHeight)
+{
+    if (baseline + metrics.descent() + metrics.lineSpacing() < 0.0)
+        return Graphics::LinePlace::Above;
+    if (baseline - metrics.ascent() - metrics.lineSpacing() > surfaceHeight)
+        return Graphics::LinePlace::Below;
+    return Graphics::LinePlace::OnSurface;
+}
+
 bool lineReaches(const QFontMetricsF &metrics, double baseline, int surfaceHeight)
 {
-    return baseline + metrics.descent() + metrics.lineSpacing() >= 0.0 &&
-           baseline - metrics.ascent() - metrics.lineSpacing() <= surfaceHeight;
+    return placeOfLine(metrics, baseline, surfaceHeight) == Graphics::LinePlace::OnSurface;
+}
+
+// The whole pixels Qt loads a font of this size at, in QFontDatabase's own
+// steps. At 0 pixels Qt matches no font of the family asked for but any
+// bitmap font, at that font's own size (Terminus at 12 pixels).
+int pixelSizeOf(float points, int dpi)
+{
+    return qRound(std::floor(((qreal(points) * dpi) / 72) * 100 + 0.5) / 100);
 }
 
 QString measureKey(QChar kind, const QFont &font, const QPaintDevice *device, int wrapWidth, const QString &text)
@@ -67,6 +85,12 @@ const Graphics::Text &Graphics::textState() const
     return *m_text;
 }
 
+bool Graphics::hasText() const
+{
+    // No font of a size without pixels is made at all, so none is matched.
+    return TextSize > 0.0f && pixelSizeOf(TextSize, m_painter->device()->logicalDpiY()) > 0;
+}
+
 QFont Graphics::currentFont() const
 {
     QFont font(TextFont);
@@ -86,7 +110,7 @@ void Graphics::FillRect(int left, int top, int width, int height)
 
 void Graphics::DrawString(const QString &text, int x, int y)
 {
-    if (TextSize <= 0.0f || text.isEmpty())
+    if (!hasText() || text.isEmpty())
         return;
     const Text &current = textState();
     const QFontMetricsF &metrics = current.metrics;
@@ -106,7 +130,7 @@ void Graphics::DrawString(const QString &text, int x, int y)
 
 bool Graphics::ReachesSurface(const QString &text, int y) const
 {
-    if (TextSize <= 0.0f || text.isEmpty())
+    if (!hasText() || text.isEmpty())
         return false;
     const QFontMetricsF &metrics = textState().metrics;
     const qsizetype lines = splitLines(text).size();
@@ -115,9 +139,16 @@ bool Graphics::ReachesSurface(const QString &text, int y) const
            (y < 0 && y + (lines - 1) * metrics.lineSpacing() > m_height);
 }
 
+Graphics::LinePlace Graphics::PlaceOfLine(int y) const
+{
+    if (!hasText())
+        return LinePlace::Below;
+    return placeOfLine(textState().metrics, y, m_height);
+}
+
 double Graphics::StringWidth(const QString &text) const
 {
-    if (TextSize <= 0.0f)
+    if (!hasText())
         return 0.0;
     const Text &current = textState();
     const QString key = measureKey(QLatin1Char('w'), current.qfont, m_painter->device(), 0, text);
@@ -133,7 +164,7 @@ double Graphics::StringWidth(const QString &text) const
 
 int Graphics::StringHeight(const QString &text, int wrapWidth) const
 {
-    if (TextSize <= 0.0f)
+    if (!hasText())
         return 0;
     const Text &current = textState();
     const QString key = measureKey(QLatin1Char('h'), current.qfont, m_painter->device(), wrapWidth, text);
@@ -148,10 +179,10 @@ int Graphics::StringHeight(const QString &text, int wrapWidth) const
 
 double Graphics::TextAscent() const
 {
-    return TextSize <= 0.0f ? 0.0 : textState().metrics.ascent();
+    return hasText() ? textState().metrics.ascent() : 0.0;
 }
 
 double Graphics::TextDescent() const
 {
-    return TextSize <= 0.0f ? 0.0 : textState().metrics.descent();
+    return hasText() ? textState().metrics.descent() : 0.0;
 }

@@ -17,7 +17,9 @@ public:
 
     QColor ForeColor = Qt::black;
     QString TextFont = QStringLiteral("System");
-    float TextSize = 0.0f; // points; 0 or less draws no text
+    // Points. A size too small for one pixel on the surface, 0 and less
+    // among them, draws no text and measures 0.
+    float TextSize = 0.0f;
     bool Bold = false;
     bool Italic = false;
 
@@ -31,6 +33,12 @@ public:
     // Whether any line of the text drawn at this baseline can fall on the
     // surface.
     bool ReachesSurface(const QString &text, int y) const;
+    // Where one line of text drawn at this baseline lies: wholly above the
+    // surface, wholly below it, or where it can fall on it. Every line is
+    // below at a size that draws no text. Lines whose baselines never go up
+    // can so be sought by bisection.
+    enum class LinePlace { Above, OnSurface, Below };
+    LinePlace PlaceOfLine(int y) const;
     // The width of the widest line of the text.
     double StringWidth(const QString &text) const;
     // The height of the text wrapped at the given width, in whole pixels.
@@ -55,6 +63,8 @@ private:
         QFontMetricsF metrics;
     };
     const Text &textState() const;
+    // Whether the size draws text on this surface at all.
+    bool hasText() const;
 
     QPainter *m_painter;
     int m_width;

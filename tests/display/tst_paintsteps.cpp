@@ -401,6 +401,13 @@ void TestPaintSteps::sameAsTheSteps_data()
     crowded.message = QStringLiteral("Please wrap up your point and take questions ").repeated(450);
     QTest::newRow("lines without height") << crowded << QSize(320, 160) << 0 << true;
 
+    // Lines a few pixels high, whose height rounds up beyond what the size
+    // that fits them gives: they run past the bottom edge, and the tops of a
+    // line whose baseline lies below it show on its last row.
+    Fields pastTheEdge = clock;
+    pastTheEdge.message = LongMessages::linesOfOneWord(14);
+    QTest::newRow("lines past the bottom edge") << pastTheEdge << QSize(320, 160) << 0 << false;
+
     Fields odd = clock;
     odd.timeWidth = 472.9;
     odd.timeHeight = odd.messageHeight = 80.4;

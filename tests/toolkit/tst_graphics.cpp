@@ -3,8 +3,11 @@
 #include "toolkit/glyphimages.h"
 #include "toolkit/graphics.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QtTest>
+
+#include <cmath>
 
 // Graphics draws big text from kept glyph images where that gives Qt's own
 // pixels and leaves every other line to Qt: what it draws is what
@@ -148,6 +151,9 @@ private slots:
     void inkWithinAscentAndDescent();
     void leftToQtOnlyAtItsPlace_data();
     void leftToQtOnlyAtItsPlace();
+    void noTextBelowOnePixel_data();
+    void noTextBelowOnePixel();
+    void placeOfLine();
 };
 
 void TestGraphics::sameAsQt_data()
@@ -501,6 +507,84 @@ void TestGraphics::leftToQtOnlyAtItsPlace()
     const QImage expected = drawnByQt(drawing);
     QVERIFY(differingPixels(expected, blank(drawing.format)) > 0);
     QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
+}
+
+void TestGraphics::noTextBelowOnePixel_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<float>("points");
+    QTest::addColumn<bool>("drawn");
+
+    // Qt rounds a size to 0.01 pixel, then to whole pixels: 0.495 pixel is
+    // the first with one, which the nearest float to each edge just makes.
+    QTest::newRow("96 dpi, a message of 1 MB at 1920 x 1080") << 96 << 0.011f << false;
+    QTest::newRow("96 dpi, just below the edge") << 96 << std::nextafter(0.37125f, 0.0f) << false;
+    QTest::newRow("96 dpi, at the edge") << 96 << 0.37125f << true;
+    QTest::newRow("72 dpi, just below the edge") << 72 << std::nextafter(0.495f, 0.0f) << false;
+    QTest::newRow("72 dpi, at the edge") << 72 << 0.495f << true;
+    QTest::newRow("144 dpi, just below the edge") << 144 << std::nextafter(0.2475f, 0.0f) << false;
+    QTest::newRow("144 dpi, at the edge") << 144 << 0.2475f << true;
+    QTest::newRow("72 dpi, a size with a pixel at 144 dpi") << 72 << 0.3f << false;
+    QTest::newRow("144 dpi, the same size") << 144 << 0.3f << true;
+}
+
+// A size too small for one pixel on the surface draws and measures nothing:
+// Qt would match it with whichever font it has at a size of its own, never
+// the one asked for. From one pixel on, Qt matches the font asked for and
+// the text is drawn.
+void TestGraphics::noTextBelowOnePixel()
+{
+    QFETCH(int, dpi);
+    QFETCH(float, points);
+    QFETCH(bool, drawn);
+
+    QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QCOMPARE(image.logicalDpiY(), dpi);
+    image.fill(background);
+    const QImage untouched = image;
+    QPainter painter(&image);
+    Graphics g(&painter, image.width(), image.height());
+    g.TextFont = helvetica;
+    g.TextSize = points;
+    g.ForeColor = Qt::white;
+
+    const QString asked = QFontInfo(fontOf(18.0f)).family();
+    QCOMPARE(QFontInfo(QFont(g.currentFont(), &image)).family() == asked, drawn);
+
+    const QString text = QStringLiteral("Please Slow Down");
+    QCOMPARE(g.StringHeight(text, 15000) > 0, drawn);
+    QCOMPARE(g.StringWidth(text) > 0.0, drawn);
+    QCOMPARE(g.TextAscent() > 0.0, drawn);
+    QCOMPARE(g.TextDescent() > 0.0, drawn);
+    QCOMPARE(g.ReachesSurface(text, 50), drawn);
+    QCOMPARE(g.PlaceOfLine(50) == Graphics::LinePlace::OnSurface, drawn);
+    g.DrawString(text, 10, 50);
+    painter.end();
+    QCOMPARE(image != untouched, drawn);
+}
+
+// A line's place goes from above the surface, through where it can fall on
+// it, to below it, as its baseline goes down, and it can fall on the
+// surface where a one-line text reaches it.
+void TestGraphics::placeOfLine()
+{
+    QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    Graphics g(&painter, image.width(), image.height());
+    g.TextFont = helvetica;
+    g.TextSize = 20.0f;
+    QList<Graphics::LinePlace> places;
+    for (int y = -200; y <= 300; ++y) {
+        const Graphics::LinePlace place = g.PlaceOfLine(y);
+        QCOMPARE(place == Graphics::LinePlace::OnSurface, g.ReachesSurface(QStringLiteral("Ag"), y));
+        if (places.isEmpty() || places.last() != place)
+            places << place;
+    }
+    const QList<Graphics::LinePlace> inOrder{Graphics::LinePlace::Above, Graphics::LinePlace::OnSurface,
+                                             Graphics::LinePlace::Below};
+    QCOMPARE(places, inOrder);
 }
 
 QTEST_MAIN(TestGraphics)
