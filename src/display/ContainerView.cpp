@@ -191,8 +191,6 @@ void ContainerView::drawMessage(Graphics &g)
     for (qsizetype i = first; i < end; ++i) {
         const QString &line = fitted.lines.at(i);
         const int y = baseline(i);
-        if (!g.ReachesSurface(line, y))
-            continue;
         double &width = fitted.widths[size_t(i)];
         if (std::isnan(width))
             width = g.StringWidth(line);

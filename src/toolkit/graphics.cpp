@@ -128,17 +128,6 @@ void Graphics::DrawString(const QString &text, int x, int y)
     }
 }
 
-bool Graphics::ReachesSurface(const QString &text, int y) const
-{
-    if (!hasText() || text.isEmpty())
-        return false;
-    const QFontMetricsF &metrics = textState().metrics;
-    const qsizetype lines = splitLines(text).size();
-    return lineReaches(metrics, y, m_height) ||
-           lineReaches(metrics, y + (lines - 1) * metrics.lineSpacing(), m_height) ||
-           (y < 0 && y + (lines - 1) * metrics.lineSpacing() > m_height);
-}
-
 Graphics::LinePlace Graphics::PlaceOfLine(int y) const
 {
     if (!hasText())

@@ -30,9 +30,6 @@ public:
     // Draws at a baseline; a text that holds line breaks goes on below.
     // Lines that can't reach the surface aren't drawn.
     void DrawString(const QString &text, int x, int y);
-    // Whether any line of the text drawn at this baseline can fall on the
-    // surface.
-    bool ReachesSurface(const QString &text, int y) const;
     // Where one line of text drawn at this baseline lies: wholly above the
     // surface, wholly below it, or where it can fall on it. Every line is
     // below at a size that draws no text. Lines whose baselines never go up

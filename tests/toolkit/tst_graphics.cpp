@@ -558,7 +558,6 @@ void TestGraphics::noTextBelowOnePixel()
     QCOMPARE(g.StringWidth(text) > 0.0, drawn);
     QCOMPARE(g.TextAscent() > 0.0, drawn);
     QCOMPARE(g.TextDescent() > 0.0, drawn);
-    QCOMPARE(g.ReachesSurface(text, 50), drawn);
     QCOMPARE(g.PlaceOfLine(50) == Graphics::LinePlace::OnSurface, drawn);
     g.DrawString(text, 10, 50);
     painter.end();
@@ -566,8 +565,8 @@ void TestGraphics::noTextBelowOnePixel()
 }
 
 // A line's place goes from above the surface, through where it can fall on
-// it, to below it, as its baseline goes down, and it can fall on the
-// surface where a one-line text reaches it.
+// it, to below it, as its baseline goes down; a line said to be off the
+// surface leaves no ink on it where Qt draws it, accents and tails included.
 void TestGraphics::placeOfLine()
 {
     QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
@@ -575,10 +574,22 @@ void TestGraphics::placeOfLine()
     Graphics g(&painter, image.width(), image.height());
     g.TextFont = helvetica;
     g.TextSize = 20.0f;
+    const auto inkAt = [&g, &image](int y) {
+        QImage drawn(image.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(background);
+        QPainter qt(&drawn);
+        qt.setFont(g.currentFont());
+        qt.setPen(Qt::white);
+        qt.drawText(QPointF(10, y), QStringLiteral("\u00C9g\u00DDjp|"));
+        qt.end();
+        return !inkOf(drawn).isEmpty();
+    };
+    QVERIFY(inkAt(image.height() / 2));
     QList<Graphics::LinePlace> places;
     for (int y = -200; y <= 300; ++y) {
         const Graphics::LinePlace place = g.PlaceOfLine(y);
-        QCOMPARE(place == Graphics::LinePlace::OnSurface, g.ReachesSurface(QStringLiteral("Ag"), y));
+        if (place != Graphics::LinePlace::OnSurface)
+            QVERIFY2(!inkAt(y), qPrintable(QStringLiteral("ink from a line at %1").arg(y)));
         if (places.isEmpty() || places.last() != place)
             places << place;
     }
