@@ -40,6 +40,18 @@ QTextEdit *focusedEditor(QMainWindow &window)
     return QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }) ? edit : nullptr;
 }
 
+// The focused editor holding "hello world", "world" selected as a user
+// selects it; none when it can't be made so.
+QTextEdit *worldSelected(QMainWindow &window)
+{
+    QTextEdit *edit = focusedEditor(window);
+    if (!edit)
+        return nullptr;
+    QTest::keyClicks(edit, QStringLiteral("hello world"));
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    return edit->textCursor().selectedText() == QLatin1String("world") ? edit : nullptr;
+}
+
 enum class Opening { Click, AltE, AltArrows };
 enum class Choosing { Click, Letter };
 
@@ -235,12 +247,9 @@ private slots:
         QFETCH(int, choosing);
         MainMenuBar *bar = MainMenuBar::Instance();
         QMainWindow window;
-        QTextEdit *edit = focusedEditor(window);
+        QTextEdit *edit = worldSelected(window);
         QVERIFY(edit);
         QApplication::clipboard()->clear();
-        QTest::keyClicks(edit, QStringLiteral("hello world"));
-        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
-        QCOMPARE(edit->textCursor().selectedText(), QStringLiteral("world"));
 
         const auto itemStates = [bar] {
             QStringList on;
@@ -320,11 +329,9 @@ private slots:
         QFETCH(bool, menuLeft);
         MainMenuBar *bar = MainMenuBar::Instance();
         QMainWindow window;
-        QTextEdit *edit = focusedEditor(window);
+        QTextEdit *edit = worldSelected(window);
         QVERIFY(edit);
         QApplication::clipboard()->clear();
-        QTest::keyClicks(edit, QStringLiteral("hello world"));
-        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
 
         if (menuLeft) {
             QMenu *menu = openEditMenu(window, Opening::AltE);
@@ -352,10 +359,8 @@ private slots:
     {
         MainMenuBar *bar = MainMenuBar::Instance();
         QMainWindow window;
-        QTextEdit *edit = focusedEditor(window);
+        QTextEdit *edit = worldSelected(window);
         QVERIFY(edit);
-        QTest::keyClicks(edit, QStringLiteral("hello world"));
-        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
         {
             QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavolin"), QStringLiteral("Saved"), QMessageBox::Ok,
                             &window);
