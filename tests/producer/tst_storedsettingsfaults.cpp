@@ -22,7 +22,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <limits>
 #include <memory>
@@ -329,7 +329,7 @@ constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 const QString locked = QStringLiteral("database is locked");
 
 // Another program's transaction on the file: its mode, and when it ends, in
-// milliseconds into the Save (-1: not during it).
+// milliseconds of the Save's wait as SQLite counts it (-1: not during it).
 struct OtherLock
 {
     QString mode;
@@ -352,6 +352,45 @@ QList<int> busyTimeouts()
     return waits;
 }
 
+// Other programs' transactions on the preferences file, begun in the order
+// given and held until end(); during a Save each ends at its point of the
+// Save's wait, before the try there.
+class OtherPrograms
+{
+public:
+    explicit OtherPrograms(const OtherLocks &locks) : m_locks(locks)
+    {
+        for (const OtherLock &other : locks)
+            m_held.push_back(std::make_unique<SqlFile::HeldLock>(preferencesFile(), other.mode));
+    }
+
+    bool held() const
+    {
+        return std::all_of(m_held.begin(), m_held.end(), [](const auto &lock) { return lock->held(); });
+    }
+
+    void save(ContainerProducer *panel)
+    {
+        SqlFile::WhileWaiting waiting([this](int waited) {
+            for (qsizetype i = 0; i < m_locks.size(); ++i) {
+                if (m_locks[i].endsAfter >= 0 && waited >= m_locks[i].endsAfter)
+                    m_held[i]->release();
+            }
+        });
+        panel->PushButtonSave_Action(panel->PushButtonSave());
+    }
+
+    void end()
+    {
+        for (const auto &lock : m_held)
+            lock->release();
+    }
+
+private:
+    OtherLocks m_locks;
+    std::vector<std::unique_ptr<SqlFile::HeldLock>> m_held;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Broken)
@@ -364,6 +403,12 @@ class TestStoredSettingsFaults : public ProducerTestCase
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        ProducerTestCase::initTestCase();
+        // Before any store opens the file.
+        SqlFile::watchWaits();
+    }
     void cleanup()
     {
         ProducerTestCase::cleanup();
@@ -838,13 +883,12 @@ void TestStoredSettingsFaults::lockedSave_data()
     QTest::newRow("another program about to write for 0.1 s") << OtherLocks{{aboutToWrite, 100}} << true;
     // The write lock comes late in the wait, and the reader, taken under the
     // writer's lock, outlasts what is left of it. SQLite's busy handler
-    // counts the sleeps it means (1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50 ms,
-    // then the rest), which a busy machine only lengthens: the Save tries for
-    // the write lock at 178, 228 and 250 ms, gets it at 228, and its commit
-    // gives up at about 250, 150 ms before the reader goes (the margin of the
-    // rows above); a second whole wait would try on until 228 + 250 ms, and
-    // commit. A late writer fails the Save at its BEGIN, a late reader
-    // outlasts a second wait too: the same box, only the fault slips by.
+    // sleeps 1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50 ms, then the rest: the
+    // Save tries for the write lock at 178, 228 and 250 ms, gets it at 228,
+    // and its commit gives up by 250; a second whole wait would try on until
+    // 228 + 250 ms, and commit. A late writer fails the Save at its BEGIN, a
+    // late reader outlasts a second wait too: the same box, only the fault
+    // slips by.
     QTest::newRow("another program about to write for 0.2 s and a third reading for 0.4 s")
         << OtherLocks{{aboutToWrite, 200}, {reading, 400}} << false;
 }
@@ -873,26 +917,13 @@ void TestStoredSettingsFaults::lockedSave()
     QCOMPARE(waits.size(), 1);
     QVERIFY2(waits.first() > 0 && waits.first() <= 250, qPrintable(QString::number(waits.first())));
 
-    std::vector<std::unique_ptr<SqlFile::HeldLock>> held;
-    for (const OtherLock &other : locks) {
-        held.push_back(std::make_unique<SqlFile::HeldLock>(preferencesFile(), other.mode));
-        QVERIFY(held.back()->held());
-    }
-    // Their times run from here, once all are held.
-    for (qsizetype i = 0; i < locks.size(); ++i) {
-        if (locks[i].endsAfter >= 0)
-            held[i]->releaseAfter(std::chrono::milliseconds(locks[i].endsAfter));
-    }
-    const auto releaseAll = [&] {
-        for (const auto &lock : held)
-            lock->release();
-    };
-
+    OtherPrograms others(locks);
+    QVERIFY(others.held());
     if (kept) {
         // The Save waits the locks out and writes, without a word.
-        QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+        QVERIFY_THROWS_NO_EXCEPTION(others.save(panel));
         QCOMPARE(TestSupport::messages(), QStringList());
-        releaseAll();
+        others.end();
         QCOMPARE(storedRows(), saved);
     } else {
         // One box for the whole Save, and behind it the audience's countdown
@@ -907,7 +938,7 @@ void TestStoredSettingsFaults::lockedSave()
                 shown << presented->CountdownText;
                 drawn << Pixels::grab(WindowPresenter::Instance());
             });
-            QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+            QVERIFY_THROWS_NO_EXCEPTION(others.save(panel));
         }
         QCOMPARE(TestSupport::takeMessages(), QStringList{notSaved(locked)});
         QCOMPARE(shown, QStringList{QStringLiteral("43 Minutes")});
@@ -915,7 +946,7 @@ void TestStoredSettingsFaults::lockedSave()
         QVERIFY2(drawn[1] != drawn[0], "the box shows what was shown before it");
 
         // Nothing was kept.
-        releaseAll();
+        others.end();
         QCOMPARE(storedRows(), before);
     }
 
@@ -925,12 +956,11 @@ void TestStoredSettingsFaults::lockedSave()
     panel->PopupMenu1()->setListIndex(4); // "Yellow"
     panel->PushButtonApply()->Push();
     saved[2] = QStringList{QStringLiteral("COLORTIME"), QStringLiteral("Yellow")};
-    SqlFile::HeldLock shortLock(preferencesFile());
+    OtherPrograms shortLock({{QStringLiteral("EXCLUSIVE"), 100}});
     QVERIFY(shortLock.held());
-    shortLock.releaseAfter(std::chrono::milliseconds(100));
-    QVERIFY_THROWS_NO_EXCEPTION(panel->PushButtonSave_Action(panel->PushButtonSave()));
+    QVERIFY_THROWS_NO_EXCEPTION(shortLock.save(panel));
     QCOMPARE(TestSupport::messages(), QStringList());
-    shortLock.release();
+    shortLock.end();
     QCOMPARE(storedRows(), saved);
 }
 

@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QTemporaryFile>
 
+#include <sqlite3.h>
+
 #include <atomic>
 
 #ifdef Q_OS_LINUX
@@ -87,37 +89,74 @@ void HeldLock::hold(const QString &path, const QString &mode)
             QSqlQuery read(db);
             held = read.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && read.next();
         }
-        std::chrono::milliseconds letGoAfter{0};
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_held = held;
             m_started = true;
             m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_letGoAfter.has_value(); });
-            letGoAfter = *m_letGoAfter;
+            m_changed.wait(lock, [this] { return m_letGo; });
         }
-        // The other program's own work, which ends its transaction.
-        std::this_thread::sleep_for(letGoAfter);
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
 }
 
-void HeldLock::releaseAfter(std::chrono::milliseconds time)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_letGoAfter)
-        m_letGoAfter = time;
-    m_changed.notify_all();
-}
-
 void HeldLock::release()
 {
-    releaseAfter(std::chrono::milliseconds(0));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_letGo = true;
+        m_changed.notify_all();
+    }
     if (m_thread.joinable())
         m_thread.join();
     m_held = false;
+}
+
+namespace {
+
+// The one that lives in this thread.
+thread_local WhileWaiting *current = nullptr;
+
+sqlite3_vfs *underlying = nullptr;
+
+// SQLite's busy handler waits in these sleeps, and nothing else here sleeps.
+int sleepWatched(sqlite3_vfs *, int microseconds)
+{
+    if (current)
+        current->sleeping(microseconds);
+    return underlying->xSleep(underlying, microseconds);
+}
+
+} // namespace
+
+void watchWaits()
+{
+    static sqlite3_vfs layer = [] {
+        underlying = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs copy = *underlying;
+        copy.zName = "watching";
+        copy.xSleep = sleepWatched;
+        return copy;
+    }();
+    sqlite3_vfs_register(&layer, 1);
+}
+
+WhileWaiting::WhileWaiting(std::function<void(int waited)> action) : m_action(std::move(action))
+{
+    current = this;
+}
+
+WhileWaiting::~WhileWaiting()
+{
+    current = nullptr;
+}
+
+void WhileWaiting::sleeping(int microseconds)
+{
+    m_slept += microseconds;
+    m_action(int(m_slept / 1000));
 }
 
 void remove(const QString &path)

@@ -6,10 +6,9 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 // Looking at a preferences file from outside, as another program would.
@@ -28,7 +27,7 @@ Rows run(const QString &path, const QStringList &statements);
 
 // Holds the file locked, as another program inside a transaction would,
 // until release() or the end of its life. The lock lives in a thread of its
-// own, so that it can end while this thread waits on it.
+// own, so that it can end while this thread waits on it (see WhileWaiting).
 class HeldLock
 {
 public:
@@ -44,9 +43,6 @@ public:
     bool held() const { return m_held; }
     // Lets go, and returns once the lock has gone.
     void release();
-    // Lets go once the time has passed, as another program does when its
-    // own work ends, and returns at once.
-    void releaseAfter(std::chrono::milliseconds time);
 
 private:
     void hold(const QString &path, const QString &mode);
@@ -56,7 +52,35 @@ private:
     std::condition_variable m_changed;
     bool m_started = false;
     bool m_held = false;
-    std::optional<std::chrono::milliseconds> m_letGoAfter;
+    bool m_letGo = false;
+};
+
+// Lets WhileWaiting see the connections opened from now on, in any thread:
+// they sleep through a copy of SQLite's default file system layer that
+// tells it, and do all else as before. Call it before the code under test
+// opens the file.
+void watchWaits();
+
+// While it lives, each time a connection of this thread is about to sleep
+// in its wait for another's lock, the action runs, given how long the
+// connection will have waited at its next try since this began, in
+// milliseconds as SQLite counts the sleeps it means. A busy machine only
+// lengthens them: a lock let go at a point of that count is let go there,
+// however slow the machine.
+class WhileWaiting
+{
+public:
+    explicit WhileWaiting(std::function<void(int waited)> action);
+    ~WhileWaiting();
+    WhileWaiting(const WhileWaiting &) = delete;
+    WhileWaiting &operator=(const WhileWaiting &) = delete;
+
+    // A connection of this thread is about to sleep that long.
+    void sleeping(int microseconds);
+
+private:
+    std::function<void(int waited)> m_action;
+    qint64 m_slept = 0; // microseconds
 };
 
 // Removes a file or a folder with all it holds.
