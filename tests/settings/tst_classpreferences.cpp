@@ -406,6 +406,8 @@ void TestClassPreferences::unreachableFileIsQuiet()
     QFETCH(QStringList, openingMessages);
 
     if (fixture == FolderIsAFile) {
+        // In the data folder, which no store may have made yet.
+        QVERIFY(QDir().mkpath(QFileInfo(folderPath()).absolutePath()));
         QFile blocker(folderPath());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     } else if (fixture == FileIsAFolder) {
