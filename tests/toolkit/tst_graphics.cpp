@@ -59,6 +59,10 @@ QImage drawnByGraphics(const Drawing &d)
     return image;
 }
 
+// What Qt draws in a process that drew nothing before. The face Qt shares
+// between the sizes of a font moves big outlines once it has hinted small
+// glyphs, as other rows do, so big text is filled from a face of its own,
+// as a fresh process fills it (FontFaces).
 QImage drawnByQt(const Drawing &d)
 {
     QImage image = blank(d.format);
@@ -70,7 +74,7 @@ QImage drawnByQt(const Drawing &d)
     const QFontMetricsF metrics(font, &image);
     const QStringList lines = d.text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i)
-        painter.drawText(QPointF(d.at.x(), d.at.y() + i * metrics.lineSpacing()), lines.at(i));
+        FontFaces::drawText(&painter, QPointF(d.at.x(), d.at.y() + i * metrics.lineSpacing()), lines.at(i));
     return image;
 }
 
