@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -158,12 +159,15 @@ void TestEndToEnd::showsStoredSettingsAndSaves()
 
     QCOMPARE(Pixels::count(shot, producer, qRgb(0, 255, 0)), 0);
 
-    // Save: the button sits 602, 480 in the producer panel.
+    // Save: the button sits 602, 480 in the producer panel. The file is
+    // read without a lock: a reader's lock keeps the Save from committing,
+    // and one held a quarter of a second, on a busy machine, fails it.
     m_display.click(producer.left() + 602 + 40, contentTop + 480 + 10);
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+            db.setDatabaseName(QUrl::fromLocalFile(file).toString() + QStringLiteral("?nolock=1"));
             int rows = 0;
             if (db.open()) {
                 QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM tblPreferences"), db);
