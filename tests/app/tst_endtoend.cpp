@@ -94,6 +94,7 @@ void TestEndToEnd::showsStoredSettingsAndSaves()
     QProcess program;
     program.setProcessEnvironment(programEnv);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
+    VirtualDisplay::endsWithTheTest(program);
     program.start(VirtualDisplay::program(),
                   {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-display"), m_display.name(),
                    QStringLiteral("-reverse"), QStringLiteral("-qwindowtitle"), QStringLiteral("Hacked"),

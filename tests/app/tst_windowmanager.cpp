@@ -135,6 +135,7 @@ QString TestWindowManager::startProgram(const QSize &screen, int scale, QTempora
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    VirtualDisplay::endsWithTheTest(m_program);
     m_program.start(VirtualDisplay::program(), {});
     if (!m_program.waitForStarted(5000))
         return QStringLiteral("the program did not start");

@@ -4,6 +4,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace {
 
 // Long enough for a busy machine; a tool that takes longer has hung.
@@ -37,6 +42,15 @@ QString VirtualDisplay::program()
     return qEnvironmentVariable("TAVOLIN_BINARY");
 }
 
+void VirtualDisplay::endsWithTheTest(QProcess &process)
+{
+#ifdef Q_OS_LINUX
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#else
+    Q_UNUSED(process);
+#endif
+}
+
 QString VirtualDisplay::start(const QSize &screen, bool windowManager)
 {
     // Xvfb picks a free display and writes its number to the given
@@ -44,6 +58,7 @@ QString VirtualDisplay::start(const QSize &screen, bool windowManager)
     // leaves, as each tool does while the program starts, and a program
     // connecting during a reset is turned away.
     m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    endsWithTheTest(m_xvfb);
     m_xvfb.start(QStringLiteral("Xvfb"),
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                   QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
@@ -70,6 +85,7 @@ QString VirtualDisplay::start(const QSize &screen, bool windowManager)
     m_windowManager.setProcessEnvironment(m_env);
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    endsWithTheTest(m_windowManager);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!m_windowManager.waitForStarted(toolMsecs))
         return QStringLiteral("openbox did not start");

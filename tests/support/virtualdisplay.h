@@ -24,6 +24,10 @@ public:
     static QString missing(bool windowManager);
     // The program the tests run.
     static QString program();
+    // Makes a process, started afterwards, end with the test's process,
+    // however that ends: a test that its watchdog or a crash ends leaves no
+    // display, window manager or program behind.
+    static void endsWithTheTest(QProcess &process);
 
     // Starts the display and, when asked, the window manager. Empty when
     // both started, otherwise what went wrong.
