@@ -5,7 +5,6 @@
 #include "support/testsupport.h"
 #include "support/virtualdisplay.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -312,13 +311,12 @@ void TestWindowManager::fullScreenAndBack()
         QTRY_VERIFY_WITH_TIMEOUT(m_display.windowState(presenterTitle).contains(fullScreen), 10000);
         const QRect whole(QPoint(0, 0), screen);
         QTRY_COMPARE_WITH_TIMEOUT(m_display.geometryOf(presenterTitle), whole, 10000);
-        // Until the paint after the new size has come; a screenshot and its
-        // reading take a while, so the time is counted, not the tries.
+        // Until the paint after the new size has come. The tries are
+        // counted, not the time: a busy machine, where a screenshot takes
+        // long, has as many.
         QString missing;
-        const QDeadlineTimer deadline(10000);
-        while (!(missing = wholeDisplay(m_display.screenshot(), whole, characters)).isEmpty() && !deadline.hasExpired())
-            QTest::qWait(100);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1: the display lacks %2").arg(where, missing)));
+        QTRY_VERIFY2_WITH_TIMEOUT((missing = wholeDisplay(m_display.screenshot(), whole, characters)).isEmpty(),
+                                  qPrintable(QStringLiteral("%1: the display lacks %2").arg(where, missing)), 10000);
 
         setFullScreen(false);
         QTRY_COMPARE_WITH_TIMEOUT(m_display.geometryOf(presenterTitle), before, 10000);
