@@ -566,7 +566,9 @@ void TestGraphics::noTextBelowOnePixel()
 
 // A line's place goes from above the surface, through where it can fall on
 // it, to below it, as its baseline goes down; a line said to be off the
-// surface leaves no ink on it where Qt draws it, accents and tails included.
+// surface leaves no ink on it where Qt draws it. The text's ink reaches
+// beyond the font's ascent and descent, as stacked accents and marks below
+// do, so that a place told by the ascent and descent alone leaves some.
 void TestGraphics::placeOfLine()
 {
     QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
@@ -574,22 +576,31 @@ void TestGraphics::placeOfLine()
     Graphics g(&painter, image.width(), image.height());
     g.TextFont = helvetica;
     g.TextSize = 20.0f;
-    const auto inkAt = [&g, &image](int y) {
+    // A tilde over a circumflex; a ring and a dot below, a line below.
+    const QString text = QStringLiteral("\u1EAAq\u0325\u0323g\u0332");
+    const auto inkAt = [&g, &image, &text](int y) {
         QImage drawn(image.size(), QImage::Format_ARGB32_Premultiplied);
         drawn.fill(background);
         QPainter qt(&drawn);
         qt.setFont(g.currentFont());
         qt.setPen(Qt::white);
-        qt.drawText(QPointF(10, y), QStringLiteral("\u00C9g\u00DDjp|"));
+        qt.drawText(QPointF(10, y), text);
         qt.end();
-        return !inkOf(drawn).isEmpty();
+        return inkOf(drawn);
     };
-    QVERIFY(inkAt(image.height() / 2));
+    const int middle = image.height() / 2;
+    const QRect ink = inkAt(middle);
+    QVERIFY2(middle - ink.top() > g.TextAscent() && ink.bottom() + 1 - middle > g.TextDescent(),
+             qPrintable(QStringLiteral("ink from %1 above the baseline to %2 below it, the font from %3 to %4")
+                            .arg(middle - ink.top())
+                            .arg(ink.bottom() + 1 - middle)
+                            .arg(g.TextAscent())
+                            .arg(g.TextDescent())));
     QList<Graphics::LinePlace> places;
     for (int y = -200; y <= 300; ++y) {
         const Graphics::LinePlace place = g.PlaceOfLine(y);
         if (place != Graphics::LinePlace::OnSurface)
-            QVERIFY2(!inkAt(y), qPrintable(QStringLiteral("ink from a line at %1").arg(y)));
+            QVERIFY2(inkAt(y).isEmpty(), qPrintable(QStringLiteral("ink from a line at %1").arg(y)));
         if (places.isEmpty() || places.last() != place)
             places << place;
     }
