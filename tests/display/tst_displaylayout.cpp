@@ -130,7 +130,7 @@ void TestDisplayLayout::breaksAsBlanks_data()
                                   << "a  b  c";
     QTest::newRow("at the ends") << "\r\nab\n"
                                  << " ab ";
-    // The editor's Shift+Return.
+    // A line separator, from pasted text or a stored message.
     QTest::newRow("line separator") << QStringLiteral("Five min\u2028left") << "Five min left";
     QTest::newRow("line separator after a break") << QStringLiteral("a\r\n\u2028b") << "a  b";
     QTest::newRow("other separators stay") << QStringLiteral("a\u00A0b\tc") << QStringLiteral("a\u00A0b\tc");

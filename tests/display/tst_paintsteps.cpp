@@ -332,7 +332,8 @@ void TestPaintSteps::sameAsTheSteps_data()
     breaks.message = QStringLiteral("Alpha\nBravo\nCharlie\r\nDelta\rEcho");
     QTest::newRow("breaks of every kind") << breaks << QSize(320, 160) << 0 << true;
 
-    // The editor's Shift+Return, drawn as a blank.
+    // A line separator, from pasted text or a stored message, drawn as a
+    // blank.
     Fields separator = clock;
     separator.message = QStringLiteral("Doors open at 9\u2028Coffee first");
     QTest::newRow("a line separator") << separator << QSize(320, 160) << 0 << true;
