@@ -104,4 +104,24 @@ inline QString difference(const QImage &a, const QImage &b)
         .arg(where.height());
 }
 
+// Runs of columns inside the area that hold ink, each going on over gaps of
+// up to joinGap columns without ink: the words of a line of text, with a
+// gap far narrower than a blank's.
+inline QList<QPair<int, int>> inkRuns(const QImage &image, const QRect &area, QRgb background, int joinGap)
+{
+    QList<QPair<int, int>> runs;
+    const QRect r = area & image.rect();
+    for (int x = r.left(); x <= r.right(); ++x) {
+        bool ink = false;
+        for (int y = r.top(); y <= r.bottom() && !ink; ++y)
+            ink = image.pixel(x, y) != (background | 0xff000000u);
+        if (!ink)
+            continue;
+        if (runs.isEmpty() || x - runs.last().second - 1 > joinGap)
+            runs.append({x, x});
+        runs.last().second = x;
+    }
+    return runs;
+}
+
 } // namespace Pixels

@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -154,6 +155,8 @@ private slots:
     void noTextBelowOnePixel_data();
     void noTextBelowOnePixel();
     void placeOfLine();
+    void measuredAsDrawn_data();
+    void measuredAsDrawn();
 };
 
 void TestGraphics::sameAsQt_data()
@@ -607,6 +610,75 @@ void TestGraphics::placeOfLine()
     const QList<Graphics::LinePlace> inOrder{Graphics::LinePlace::Above, Graphics::LinePlace::OnSurface,
                                              Graphics::LinePlace::Below};
     QCOMPARE(places, inOrder);
+}
+
+void TestGraphics::measuredAsDrawn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tab") << QStringLiteral("Name\tRoom");
+    QTest::newRow("ten tabs") << QStringLiteral("Jane Doe") + QString(10, QLatin1Char('\t')) + QStringLiteral("Room 4");
+    // Vertical tab, form feed, next line, line and paragraph separators.
+    QTest::newRow("line breaks") << QStringLiteral("Doors\vopen\fat\u0085nine\u2028or\u2029so");
+    // Zero-width space, non-joiner, joiner, word joiner, byte order mark,
+    // soft hyphen.
+    QTest::newRow("zero-width characters")
+        << QStringLiteral("Zero\u200Bwidth\u200Cnon\u200Djoin\u2060word\uFEFFsoft\u00ADhyphen");
+    QTest::newRow("emoji joined") << QStringLiteral("Family \U0001F468\u200D\U0001F469\u200D\U0001F467 here");
+    QTest::newRow("direction marks") << QStringLiteral(
+        "Room\u200E 4\u200F to\u061C \u202Ahall\u202C \u2066B\u2069 \u202Bend");
+    QTest::newRow("control characters") << QStringLiteral(
+        "Bell\u0007ring\u001Bescape\u007Fdelete\u0080and\u009Fend\u0000nul");
+    // Qt's separator of a text's length variants.
+    QTest::newRow("string terminator") << QStringLiteral("Speaker\u009CRoom");
+}
+
+// A text measures what its drawing takes: the characters that Qt draws
+// without a glyph of their own, or as a box, move what follows them by what
+// they add to the width, drawn by Qt at a small size, and at a big one from
+// kept images and, in a half-transparent colour, from faces of their own.
+// The width grows with the size, so that a text fitted by scaling its width
+// fits; a tab leaves no less room than a blank.
+void TestGraphics::measuredAsDrawn()
+{
+    QFETCH(QString, text);
+    QString plain = text;
+    plain.remove(QRegularExpression(QStringLiteral("[\\p{Cc}\\p{Cf}\\p{Zl}\\p{Zp}]")));
+    QString blanks = text;
+    blanks.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const auto widthOf = [](const QString &measured, float points) {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        Graphics g(&painter, image.width(), image.height());
+        g.TextFont = helvetica;
+        g.TextSize = points;
+        return g.StringWidth(measured);
+    };
+    const auto drawnEnd = [](const QString &drawn, float points, const QColor &colour) {
+        return inkOf(drawnByGraphics({drawn, points, colour, QPoint(20, 400), QTransform()})).right();
+    };
+
+    const struct
+    {
+        float points;
+        QColor colour;
+    } sizes[] = {{14.0f, Qt::white}, {60.0f, Qt::white}, {60.0f, QColor(255, 255, 0, 128)}};
+    for (const auto &size : sizes) {
+        const double measured = widthOf(text, size.points) - widthOf(plain, size.points);
+        const int drawn = drawnEnd(text, size.points, size.colour) - drawnEnd(plain, size.points, size.colour);
+        const QString where = QStringLiteral("%1 pt, alpha %2: measured %3 more than without, drawn %4 more")
+                                  .arg(double(size.points))
+                                  .arg(size.colour.alpha())
+                                  .arg(measured)
+                                  .arg(drawn);
+        QVERIFY2(qAbs(measured - drawn) <= 1.0, qPrintable(where));
+        if (blanks != text)
+            QVERIFY2(drawnEnd(text, size.points, size.colour) >= drawnEnd(blanks, size.points, size.colour),
+                     qPrintable(where));
+    }
+    const double small = widthOf(text, 14.0f);
+    const double big = widthOf(text, 60.0f);
+    QVERIFY2(qAbs(big - small * 60.0 / 14.0) <= 0.02 * big,
+             qPrintable(QStringLiteral("%1 wide at 14 pt, %2 at 60 pt").arg(small).arg(big)));
 }
 
 QTEST_MAIN(TestGraphics)
