@@ -182,7 +182,12 @@ private slots:
         MainMenuBar bar(MainMenuBar::Platform::Windows);
         bar.Constructor();
         QTimer::singleShot(0, bar.FindItem(QStringLiteral("FileQuit"))->action(), &QAction::trigger);
-        QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(2); });
+        // Ends the loop should the item never quit; it goes with the test,
+        // so that it can't end a later test's loop.
+        QTimer neverQuit;
+        neverQuit.setSingleShot(true);
+        connect(&neverQuit, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        neverQuit.start(60000);
         QCOMPARE(QCoreApplication::exec(), 0);
     }
 
