@@ -358,6 +358,28 @@ private slots:
         QCOMPARE(edit->toPlainText(), QStringLiteral("hello world"));
     }
 
+    // The Edit items act on no control once the one they followed is gone,
+    // and say so.
+    void editItemsOnceTheirControlIsGone()
+    {
+        MainMenuBar *bar = MainMenuBar::Instance();
+        QMainWindow window;
+        QTextEdit *edit = worldSelected(window);
+        QVERIFY(edit);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        // The bar takes the focus and the items stay with the editor.
+        QTest::keyClick(edit, Qt::Key_Alt, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.menuBar()));
+        MenuItem *cut = bar->FindItem(QStringLiteral("EditCut"));
+        QVERIFY(cut->Enabled());
+
+        delete edit;
+        for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+            QTRY_VERIFY2(!bar->FindItem(QLatin1String(name))->Enabled(), name);
+        cut->action()->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pasted"));
+    }
+
     // A message box takes the focus from the editor and gives it back; once
     // the box is gone, the Edit items still act on the editor.
     void messageBoxLeavesTheItemsWithTheEditor()
