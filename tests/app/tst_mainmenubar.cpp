@@ -358,6 +358,44 @@ private slots:
         QCOMPARE(edit->toPlainText(), QStringLiteral("hello world"));
     }
 
+    // A walk left without the keyboard, by a switch of windows or a click
+    // that opens no menu, gives the keys back to the editor the bar took
+    // them from.
+    void walkLeftWithoutTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("Alt tapped; another window, then back") << true;
+        QTest::newRow("Alt tapped; a click on the bar beside the menus") << false;
+    }
+
+    void walkLeftWithoutTheKeyboard()
+    {
+        QFETCH(bool, switched);
+        QMainWindow window;
+        QTextEdit *edit = worldSelected(window);
+        QVERIFY(edit);
+        QMenuBar *bar = window.menuBar();
+        QTest::keyClick(edit, Qt::Key_Alt, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bar));
+
+        if (switched) {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        } else {
+            const QPoint beside(bar->width() - 2, bar->height() / 2);
+            QVERIFY(!bar->actionAt(beside));
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&window, beside));
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        // Typed into the window, as the keyboard does.
+        QTest::keyClick(window.windowHandle(), Qt::Key_Q);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("hello q"));
+    }
+
     // The Edit items act on no control once the one they followed is gone,
     // and say so.
     void editItemsOnceTheirControlIsGone()
