@@ -15,6 +15,9 @@
 
 namespace {
 
+// The Edit items that act on a text control, as the toolkit names them.
+const char *const editItems[] = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+
 // The menu as it shows, once it is up.
 QImage shown(QMenu *menu)
 {
@@ -258,7 +261,7 @@ private slots:
 
         const auto itemStates = [bar] {
             QStringList on;
-            for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
+            for (const char *name : editItems) {
                 if (bar->FindItem(QLatin1String(name))->Enabled())
                     on << QLatin1String(name);
             }
@@ -314,7 +317,7 @@ private slots:
 
         QMenu *menu = openEditMenu(window, Opening(opening));
         QVERIFY(menu);
-        for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+        for (const char *name : editItems)
             QVERIFY2(!bar->FindItem(QLatin1String(name))->Enabled(), name);
         menu->hide();
     }
@@ -412,7 +415,7 @@ private slots:
         QVERIFY(cut->Enabled());
 
         delete edit;
-        for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+        for (const char *name : editItems)
             QTRY_VERIFY2(!bar->FindItem(QLatin1String(name))->Enabled(), name);
         cut->action()->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pasted"));
