@@ -21,23 +21,6 @@ int lineHeight(const Graphics &g)
     return g.StringHeight(DisplayLayout::lineHeightText, DisplayLayout::lineHeightWrapWidth);
 }
 
-// The first of count indices where the test holds, or count; it holds at
-// every index after one where it holds.
-template <typename Test>
-qsizetype firstWhere(qsizetype count, Test holds)
-{
-    qsizetype low = 0;
-    qsizetype high = count;
-    while (low < high) {
-        const qsizetype middle = low + (high - low) / 2;
-        if (holds(middle))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low;
-}
-
 void startText(Graphics &g)
 {
     g.Bold = false;
@@ -179,17 +162,19 @@ void ContainerView::drawMessage(Graphics &g)
         return truncate(double(messageBaseline(i, fitted.lineHeight, fitted.lineCount, MessageHeight, TimeHeight)) +
                         fitted.shift);
     };
-    // A long message has thousands of lines, most of them off the canvas, and
-    // a paint visits only those that can reach it. Baselines go down from line
-    // to line and each line is one line high (its breaks are blanks), so they
-    // are one run, found by bisection.
-    const qsizetype count = fitted.lines.size();
-    const qsizetype first =
-        firstWhere(count, [&](qsizetype i) { return g.PlaceOfLine(baseline(i)) != Graphics::LinePlace::Above; });
-    const qsizetype end =
-        firstWhere(count, [&](qsizetype i) { return g.PlaceOfLine(baseline(i)) == Graphics::LinePlace::Below; });
-    for (qsizetype i = first; i < end; ++i) {
-        const QString &line = fitted.lines.at(i);
+    // A long message has thousands of lines, most of them below the canvas,
+    // and a paint visits only those that can reach it. None lies above it:
+    // messageShift keeps the block's top at or below the time area. Baselines
+    // go down from line to line and each line is one line high (its breaks
+    // are blanks), so the lines that reach it are the first ones, up to the
+    // first below it, found by bisection.
+    const QStringList &lines = fitted.lines;
+    const auto notBelow = [&](const QString &line) {
+        return g.PlaceOfLine(baseline(&line - lines.constData())) != Graphics::LinePlace::Below;
+    };
+    const qsizetype end = std::partition_point(lines.cbegin(), lines.cend(), notBelow) - lines.cbegin();
+    for (qsizetype i = 0; i < end; ++i) {
+        const QString &line = lines.at(i);
         const int y = baseline(i);
         double &width = fitted.widths[size_t(i)];
         if (std::isnan(width))

@@ -91,7 +91,8 @@ WrappedMessage wrapMessage(const QString &message, int lineHeight)
 QString breaksAsBlanks(const QString &line)
 {
     const auto isBreak = [](QChar c) {
-        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator;
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\v') || c == QLatin1Char('\f') ||
+               c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
     };
     if (std::none_of(line.begin(), line.end(), isBreak))
         return line;

@@ -68,11 +68,15 @@ struct WrappedMessage
 WrappedMessage wrapMessage(const QString &message, int lineHeight);
 
 // A line as it is measured and drawn: each of the message's own line
-// breaks left in it ("\r\n", "\r", "\n" or the line separator U+2028)
-// stands as one blank, so that the line stays one line. The editor gives
-// "\n" for Return and Shift+Return alike, which the wrapping keeps from the
-// second on, and keeps a line separator that comes in pasted text or a
-// stored message; "\r" comes only from a writer other than the editor.
+// breaks left in it ("\r\n", "\r", "\n", the line separator U+2028, and
+// the vertical tab, form feed, next line U+0085 and paragraph separator
+// U+2029) stands as one blank, so that the line stays one line and its
+// words stay apart. The editor gives "\n" for Return and Shift+Return
+// alike, which the wrapping keeps from the second on, and keeps a line
+// separator, a vertical tab, a form feed or a next line that comes in
+// pasted text or a stored message; "\r" and U+2029 come only from a writer
+// other than the editor. Qt would draw a vertical tab and a next line as a
+// box, and a form feed and U+2029 as nothing.
 QString breaksAsBlanks(const QString &line);
 
 // A message fitted to its area: the lines as they are drawn and the size

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <cmath>
@@ -16,6 +17,39 @@ QStringList splitLines(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
     return text.split(breaks);
+}
+
+// Qt advances a tab to the next tab stop, a fixed number of pixels apart
+// whatever the font's size, so that a text with tabs would not grow with
+// its size as it is scaled to fit, and a tab just short of a stop would
+// leave no gap at all. Here a tab is a blank, measured and drawn at every
+// size as one.
+QString tabsAsBlanks(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\t')))
+        return text;
+    QString blanks = text;
+    blanks.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return blanks;
+}
+
+// QFontMetricsF measures a text only up to U+009C, which Qt reads as the
+// end of the first of a text's length variants, where drawText draws the
+// whole line, U+009C as any control character. Such a line is measured as
+// it is laid out for drawing.
+double advanceOf(const QFontMetricsF &metrics, const QFont &font, QPaintDevice *device, const QString &line)
+{
+    constexpr QChar variantsSeparator(0x9c);
+    if (!line.contains(variantsSeparator))
+        return metrics.horizontalAdvance(line);
+    QTextLayout layout(line, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine laidOut = layout.createLine();
+    layout.endLayout();
+    return laidOut.horizontalAdvance();
 }
 
 // Below this line height no glyph is bigger than Qt's glyph cache takes, and
@@ -116,7 +150,7 @@ void Graphics::DrawString(const QString &text, int x, int y)
     const QFontMetricsF &metrics = current.metrics;
     m_painter->setFont(current.qfont);
     m_painter->setPen(ForeColor);
-    const QStringList lines = splitLines(text);
+    const QStringList lines = splitLines(tabsAsBlanks(text));
     for (int i = 0; i < lines.size(); ++i) {
         const QPointF baseline(x, y + i * metrics.lineSpacing());
         if (!lineReaches(metrics, baseline.y(), m_height))
@@ -140,13 +174,13 @@ double Graphics::StringWidth(const QString &text) const
     if (!hasText())
         return 0.0;
     const Text &current = textState();
-    const QString key = measureKey(QLatin1Char('w'), current.qfont, m_painter->device(), 0, text);
+    const QString measured = tabsAsBlanks(text);
+    const QString key = measureKey(QLatin1Char('w'), current.qfont, m_painter->device(), 0, measured);
     if (const double *known = measures().object(key))
         return *known;
-    const QFontMetricsF &metrics = current.metrics;
     double widest = 0.0;
-    for (const QString &line : splitLines(text))
-        widest = qMax(widest, metrics.horizontalAdvance(line));
+    for (const QString &line : splitLines(measured))
+        widest = qMax(widest, advanceOf(current.metrics, current.qfont, m_painter->device(), line));
     keepMeasure(key, widest);
     return widest;
 }

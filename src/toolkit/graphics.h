@@ -28,7 +28,7 @@ public:
 
     void FillRect(int left, int top, int width, int height);
     // Draws at a baseline; a text that holds line breaks goes on below.
-    // Lines that can't reach the surface aren't drawn.
+    // Lines that can't reach the surface aren't drawn. A tab is a blank.
     void DrawString(const QString &text, int x, int y);
     // Where one line of text drawn at this baseline lies: wholly above the
     // surface, wholly below it, or where it can fall on it. Every line is
@@ -36,7 +36,8 @@ public:
     // can so be sought by bisection.
     enum class LinePlace { Above, OnSurface, Below };
     LinePlace PlaceOfLine(int y) const;
-    // The width of the widest line of the text.
+    // The width of the widest line of the text, as DrawString draws it: a
+    // tab a blank, every other character as Qt draws it.
     double StringWidth(const QString &text) const;
     // The height of the text wrapped at the given width, in whole pixels.
     int StringHeight(const QString &text, int wrapWidth) const;

@@ -209,9 +209,8 @@ void MenuBar::leaveMenuBar(QMenuBar *bar)
     // the control that had the focus before the bar took it has it again.
     // In a window that isn't active this only sets where the focus goes when
     // it is.
-    auto *control = qobject_cast<QWidget *>(m_watched);
-    if (control && control->window() == bar->window())
-        control->setFocus(Qt::OtherFocusReason);
+    if (m_watched && m_watched->window() == bar->window())
+        m_watched->setFocus(Qt::OtherFocusReason);
     else
         bar->clearFocus();
 }
@@ -245,17 +244,15 @@ void MenuBar::watchFocus(QWidget *widget)
         connect(le, &QLineEdit::selectionChanged, this, &MenuBar::updateEditItems);
         connect(le, &QLineEdit::textChanged, this, &MenuBar::updateEditItems);
     }
+    // The pointer goes with the control; the items follow once it is gone.
     if (m_watched)
-        connect(m_watched, &QObject::destroyed, this, [this] {
-            m_watched = nullptr;
-            updateEditItems();
-        });
+        connect(m_watched, &QObject::destroyed, this, &MenuBar::updateEditItems, Qt::QueuedConnection);
     updateEditItems();
 }
 
 void MenuBar::updateEditItems()
 {
-    const EditState s = stateOf(m_watched ? qobject_cast<QWidget *>(m_watched) : nullptr);
+    const EditState s = stateOf(m_watched);
     const auto set = [this](const char *name, bool enabled) {
         if (MenuItem *item = FindItem(QLatin1String(name)); item && item->AutoEnable())
             item->action()->setEnabled(enabled);
@@ -271,7 +268,7 @@ void MenuBar::updateEditItems()
 void MenuBar::editAction(const QString &name)
 {
     // The control the items were enabled for, whatever holds the focus now.
-    auto *w = qobject_cast<QWidget *>(m_watched);
+    QWidget *w = m_watched;
     const bool clear = name == QLatin1String("EditClear");
     if (auto *te = qobject_cast<QTextEdit *>(w)) {
         clear ? te->textCursor().removeSelectedText() : act(te, name);

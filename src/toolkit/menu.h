@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -86,7 +87,7 @@ private:
     void leaveMenuBar(QMenuBar *bar);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QObject *m_watched = nullptr;
+    QPointer<QWidget> m_watched;
     bool m_hooked = false;
     bool m_clickPending = false;
 };

@@ -85,6 +85,8 @@ class TestDesktopMenus : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase() { m_display.stop(); }
+    // Each row starts the program's windows afresh.
+    void cleanup() { PanelFixture::closeWindows(); }
     void menuLeftAndWindowsSwitched_data();
     void menuLeftAndWindowsSwitched();
 

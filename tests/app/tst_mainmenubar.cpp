@@ -15,6 +15,9 @@
 
 namespace {
 
+// The Edit items that act on a text control, as the toolkit names them.
+const char *const editItems[] = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+
 // The menu as it shows, once it is up.
 QImage shown(QMenu *menu)
 {
@@ -182,7 +185,12 @@ private slots:
         MainMenuBar bar(MainMenuBar::Platform::Windows);
         bar.Constructor();
         QTimer::singleShot(0, bar.FindItem(QStringLiteral("FileQuit"))->action(), &QAction::trigger);
-        QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(2); });
+        // Ends the loop should the item never quit; it goes with the test,
+        // so that it can't end a later test's loop.
+        QTimer neverQuit;
+        neverQuit.setSingleShot(true);
+        connect(&neverQuit, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        neverQuit.start(60000);
         QCOMPARE(QCoreApplication::exec(), 0);
     }
 
@@ -253,7 +261,7 @@ private slots:
 
         const auto itemStates = [bar] {
             QStringList on;
-            for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
+            for (const char *name : editItems) {
                 if (bar->FindItem(QLatin1String(name))->Enabled())
                     on << QLatin1String(name);
             }
@@ -309,7 +317,7 @@ private slots:
 
         QMenu *menu = openEditMenu(window, Opening(opening));
         QVERIFY(menu);
-        for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+        for (const char *name : editItems)
             QVERIFY2(!bar->FindItem(QLatin1String(name))->Enabled(), name);
         menu->hide();
     }
@@ -351,6 +359,66 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("world"));
         QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
         QCOMPARE(edit->toPlainText(), QStringLiteral("hello world"));
+    }
+
+    // A walk left without the keyboard, by a switch of windows or a click
+    // that opens no menu, gives the keys back to the editor the bar took
+    // them from.
+    void walkLeftWithoutTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("Alt tapped; another window, then back") << true;
+        QTest::newRow("Alt tapped; a click on the bar beside the menus") << false;
+    }
+
+    void walkLeftWithoutTheKeyboard()
+    {
+        QFETCH(bool, switched);
+        QMainWindow window;
+        QTextEdit *edit = worldSelected(window);
+        QVERIFY(edit);
+        QMenuBar *bar = window.menuBar();
+        QTest::keyClick(edit, Qt::Key_Alt, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bar));
+
+        if (switched) {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        } else {
+            const QPoint beside(bar->width() - 2, bar->height() / 2);
+            QVERIFY(!bar->actionAt(beside));
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&window, beside));
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        // Typed into the window, as the keyboard does.
+        QTest::keyClick(window.windowHandle(), Qt::Key_Q);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("hello q"));
+    }
+
+    // The Edit items act on no control once the one they followed is gone,
+    // and say so.
+    void editItemsOnceTheirControlIsGone()
+    {
+        MainMenuBar *bar = MainMenuBar::Instance();
+        QMainWindow window;
+        QTextEdit *edit = worldSelected(window);
+        QVERIFY(edit);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        // The bar takes the focus and the items stay with the editor.
+        QTest::keyClick(edit, Qt::Key_Alt, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.menuBar()));
+        MenuItem *cut = bar->FindItem(QStringLiteral("EditCut"));
+        QVERIFY(cut->Enabled());
+
+        delete edit;
+        for (const char *name : editItems)
+            QTRY_VERIFY2(!bar->FindItem(QLatin1String(name))->Enabled(), name);
+        cut->action()->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pasted"));
     }
 
     // A message box takes the focus from the editor and gives it back; once

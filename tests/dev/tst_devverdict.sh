@@ -4,9 +4,9 @@
 # sanitizers, a failing test and a filter that matches no test fails the
 # command and is named after its "failed:" line; a drift still lets the
 # build and the tests run; all well, a filter that matches included, is
-# exit 0. The real script runs in a tree of its own, with the real
-# clang-format (or one missing or crashing) and stand-ins for CMake, CTest
-# and the package tools.
+# exit 0. Every folder's tests run with the filter given. The real script
+# runs in a tree of its own, with the real clang-format (or one missing or
+# crashing) and stand-ins for CMake, CTest and the package tools.
 set -uo pipefail
 
 dev=$1
@@ -65,17 +65,23 @@ EOF
 # CTest's stand-in knows a few tests and runs those -R matches, or all of
 # them without -R. When none matches it does what CTest 3.25 does: it says so and
 # succeeds, but fails with 8 under --no-tests=error, and is silent under
-# --no-tests=ignore.
+# --no-tests=ignore. It notes the filter each folder's run got: the
+# arguments besides those ./dev gives every run.
 cat >"$bin/ctest" <<'EOF'
 #!/usr/bin/env bash
+filter=()
 while [ $# -gt 0 ]; do
     case $1 in
     --test-dir) dir=$2 && shift ;;
-    -R) pattern=$2 && shift ;;
+    --parallel) shift ;;
+    --output-on-failure) ;;
     --no-tests=*) no_tests=${1#*=} ;;
+    -R) pattern=$2 && filter+=("$1" "$2") && shift ;;
+    *) filter+=("$1") ;;
     esac
     shift
 done
+echo "filter $dir ${filter[*]}" >>"$STANDIN_CALLS"
 if ! printf '%s\n' tst_clock tst_graphics tst_presenter | grep -qE -- "${pattern:-}"; then
     echo "found no test in $dir" >>"$STANDIN_CALLS"
     [ "${no_tests:-}" != ignore ] || exit 0
@@ -178,6 +184,13 @@ for row in "${cases[@]}"; do
         tested=$(sed -n 's/^tested //p; s/^found no test in //p' "$calls" | sort | paste -sd' ')
         grep -q "built " "$calls" || problems+=("no build was tried")
         [ "$tested" = "${to_test[*]}" ] || problems+=("tested [$tested], not the folders to test [${to_test[*]}]")
+        # Each run got the filter given; ./dev quick without one leaves out the
+        # slow tests.
+        wanted=${arguments[*]}
+        [ -n "$wanted" ] || [ "$command" != quick ] || wanted="-LE slow"
+        while read -r folder filter; do
+            [ "$filter" = "$wanted" ] || problems+=("$folder/ tested with [$filter], not [$wanted]")
+        done < <(sed -n 's/^filter //p' "$calls")
         # CTest's word on it is not swallowed.
         ! grep -q "^found no test" "$calls" || grep -q "No tests were found" <<<"$out" ||
             problems+=("does not say no tests were found")

@@ -79,6 +79,8 @@ private slots:
     void messageLines_data();
     void messageLines();
     void shortMessageSize();
+    void messageInsideItsArea_data();
+    void messageInsideItsArea();
     void keptMessageLayout_data();
     void keptMessageLayout();
     void linesWithoutHeight();
@@ -536,6 +538,103 @@ void TestContainerView::shortMessageSize()
     // capitals narrower than it get more.
     QCOMPARE(heightOf(QStringLiteral("HIHIHIHIHIHIHI")), two);
     QVERIFY(heightOf(QStringLiteral("HIHIHIHIHIHIHIH")) > two);
+}
+
+void TestContainerView::messageInsideItsArea_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("words");
+    for (const QSize size : {QSize(520, 380), QSize(1920, 1080)}) {
+        const auto row = [&](const char *name, const QString &message, int words) {
+            QTest::addRow("%s, %dx%d", name, size.width(), size.height()) << message << size << words;
+        };
+        // Pasted from a spreadsheet or a table.
+        row("tabs between columns", QStringLiteral("Speaker\tRoom\tTime\tTrack"), 4);
+        row("ten tabs", QStringLiteral("Jane Doe") + QString(10, QLatin1Char('\t')) + QStringLiteral("Room 4"), 4);
+        // Vertical tab, form feed, next line, paragraph separator.
+        row("line breaks", QStringLiteral("Doors\vopen\fat\u0085nine\u2029sharp"), 5);
+        // Zero-width space, word joiner, byte order mark, soft hyphen.
+        row("zero-width characters", QStringLiteral("Zero\u200Bwidth\u2060join\uFEFFsoft\u00ADhyphen"), 1);
+        // A family joined into one emoji by zero-width joiners; a Persian word
+        // whose letters a zero-width non-joiner keeps apart.
+        row("joiners",
+            QStringLiteral("Family \U0001F468\u200D\U0001F469\u200D\U0001F467 \u0645\u06CC\u200C\u0631\u0648\u0645"),
+            3);
+        row("direction marks", QStringLiteral("Room\u200E 4\u200F to\u061C \u202Ahall\u202C \u2066B\u2069"), 5);
+        // Each drawn as a box.
+        row("control characters", QStringLiteral("Bell\u0007ring\u001Bescape\u007Fdelete\u0080c1\u009Fend"), 1);
+        row("string terminator", QStringLiteral("Speaker: Jane\u009CRoom 4, Track B"), 5);
+    }
+    // Sizes at which "Name" ends just short of one of Qt's tab stops, which
+    // lie a fixed number of pixels apart: there a tab would leave a gap
+    // narrower than a blank's, or none.
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)})
+        QTest::addRow("one tab, %dx%d", size.width(), size.height()) << QStringLiteral("Name\tRoom") << size << 2;
+}
+
+// Whatever characters a message holds, it is drawn inside its area: no ink
+// on the area's left, right or bottom edge, and each word shows, apart from
+// the next. A tab leaves a gap no narrower than a blank's.
+void TestContainerView::messageInsideItsArea()
+{
+    QFETCH(QString, message);
+    QFETCH(QSize, size);
+    QFETCH(int, words);
+    // The one line's ink, and its words.
+    struct Line
+    {
+        QRect area;
+        QRect ink;
+        QList<QPair<int, int>> words;
+    };
+    const auto drawn = [&](const QString &text) {
+        auto view = panel(size.width(), size.height());
+        showCountdown(*view, QString());
+        view->Message = text;
+        const QImage image = Pixels::grab(*view);
+        Line line;
+        line.area = messageArea(*view);
+        line.ink = Pixels::inkBounds(image, line.area, black);
+        // Letters leave less than a quarter of the line's ink height between
+        // them, a blank more than a third.
+        line.words = Pixels::inkRuns(image, line.area, black, line.ink.height() * 3 / 10);
+        return line;
+    };
+    const Line line = drawn(message);
+    const QString where = QStringLiteral("message ink at (%1, %2) to (%3, %4) in (%5, %6) to (%7, %8)")
+                              .arg(line.ink.left())
+                              .arg(line.ink.top())
+                              .arg(line.ink.right())
+                              .arg(line.ink.bottom())
+                              .arg(line.area.left())
+                              .arg(line.area.top())
+                              .arg(line.area.right())
+                              .arg(line.area.bottom());
+    QVERIFY2(!line.ink.isEmpty(), qPrintable(where));
+    QVERIFY2(line.ink.left() > line.area.left() && line.ink.right() < line.area.right() &&
+                 line.ink.bottom() < line.area.bottom(),
+             qPrintable(where));
+    QCOMPARE(line.words.size(), words);
+
+    if (!message.contains(QLatin1Char('\t')))
+        return;
+    QString blanks = message;
+    blanks.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const Line withBlanks = drawn(blanks);
+    QCOMPARE(withBlanks.words.size(), words);
+    // Each gap against the line's height, which follows the size.
+    for (int i = 1; i < words; ++i) {
+        const int gap = line.words.at(i).first - line.words.at(i - 1).second - 1;
+        const int blankGap = withBlanks.words.at(i).first - withBlanks.words.at(i - 1).second - 1;
+        QVERIFY2(gap * withBlanks.ink.height() >= blankGap * line.ink.height(),
+                 qPrintable(QStringLiteral("gap %1 of %2 pixels in a line %3 high, %4 with blanks in one %5 high")
+                                .arg(i)
+                                .arg(gap)
+                                .arg(line.ink.height())
+                                .arg(blankGap)
+                                .arg(withBlanks.ink.height())));
+    }
 }
 
 void TestContainerView::keptMessageLayout_data()

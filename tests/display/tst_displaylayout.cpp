@@ -130,9 +130,13 @@ void TestDisplayLayout::breaksAsBlanks_data()
                                   << "a  b  c";
     QTest::newRow("at the ends") << "\r\nab\n"
                                  << " ab ";
-    // The editor's Shift+Return.
+    // A line separator, from pasted text or a stored message.
     QTest::newRow("line separator") << QStringLiteral("Five min\u2028left") << "Five min left";
     QTest::newRow("line separator after a break") << QStringLiteral("a\r\n\u2028b") << "a  b";
+    // Vertical tab, form feed, next line and paragraph separator.
+    QTest::newRow("other line breaks") << QStringLiteral("a\vb\fc\u0085d\u2029e") << "a b c d e";
+    QTest::newRow("other line breaks after a break") << QStringLiteral("a\r\n\u2029\fb") << "a   b";
+    // A tab is drawn as a blank by the drawing itself.
     QTest::newRow("other separators stay") << QStringLiteral("a\u00A0b\tc") << QStringLiteral("a\u00A0b\tc");
 }
 

@@ -332,7 +332,8 @@ void TestPaintSteps::sameAsTheSteps_data()
     breaks.message = QStringLiteral("Alpha\nBravo\nCharlie\r\nDelta\rEcho");
     QTest::newRow("breaks of every kind") << breaks << QSize(320, 160) << 0 << true;
 
-    // The editor's Shift+Return, drawn as a blank.
+    // A line separator, from pasted text or a stored message, drawn as a
+    // blank.
     Fields separator = clock;
     separator.message = QStringLiteral("Doors open at 9\u2028Coffee first");
     QTest::newRow("a line separator") << separator << QSize(320, 160) << 0 << true;
@@ -502,24 +503,8 @@ void TestPaintSteps::sameAsTheSteps()
     // the steps' own, unmoved.
     QVERIFY2((moved == 0) == placedWell, qPrintable(QStringLiteral("lines moved by %1").arg(moved)));
 
-    if (painted != expected) {
-        int differing = 0;
-        QRect where;
-        for (int y = 0; y < painted.height(); ++y) {
-            for (int x = 0; x < painted.width(); ++x) {
-                if (painted.pixel(x, y) != expected.pixel(x, y)) {
-                    ++differing;
-                    where |= QRect(x, y, 1, 1);
-                }
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("%1 pixels differ, within (%2, %3, %4 x %5)")
-                             .arg(differing)
-                             .arg(where.x())
-                             .arg(where.y())
-                             .arg(where.width())
-                             .arg(where.height())));
-    }
+    const QString differs = Pixels::difference(painted, expected);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void TestPaintSteps::longMessagesInkInsideTheirArea_data()

@@ -130,7 +130,8 @@ void TestPresentedMessages::everyLineShowsApart_data()
     QTest::newRow("three sentences") << "Welcome to the session\nPlease silence your phones\nQuestions at the end"
                                      << QList<int>{5, 4, 3};
     QTest::newRow("five words") << "Alpha\nBravo\nCharlie\nDelta\nEcho" << QList<int>{5};
-    // Shift+Return puts a line separator in; it shows as a blank.
+    // A line separator, sent here as a key's text, as pasted text or a stored
+    // message brings one (Shift+Return gives "\n"); it shows as a blank.
     QTest::newRow("line separator") << QStringLiteral("Wrap up\u2028Questions next") << QList<int>{4};
 }
 

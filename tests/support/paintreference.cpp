@@ -74,7 +74,10 @@ Reference plan(const ContainerView &view, QImage &image)
                     messageBaseline(i, lineHeight(), lineCount, view.MessageHeight, view.TimeHeight) + shift),
              wrapped.lines.at(i)});
     }
-    r.bars = previewBars(view.TimeWidth, view.TimeHeight);
+    if (view.preview) {
+        const auto bars = previewBars(view.TimeWidth, view.TimeHeight);
+        r.bars.assign(bars.begin(), bars.end());
+    }
     return r;
 }
 

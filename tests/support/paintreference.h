@@ -7,7 +7,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <vector>
 
 class ContainerView;
@@ -38,7 +37,7 @@ struct Reference
     QColor background;
     QRect area;
     std::vector<Text> texts;
-    std::array<QRect, 4> bars;
+    std::vector<QRect> bars; // the preview frame's, where it shows
 
     void draw(QPainter &p) const;
 };

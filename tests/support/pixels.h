@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 // Reading what a display drew: grab the canvas and look at its pixels.
@@ -77,6 +78,50 @@ inline QList<QPair<int, int>> inkBands(const QImage &image, const QRect &area, Q
         inBand = ink;
     }
     return bands;
+}
+
+// Where two images of one size differ: how many pixels, and within what
+// rectangle; empty where they are the same.
+inline QString difference(const QImage &a, const QImage &b)
+{
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (differing == 0)
+        return QString();
+    return QStringLiteral("%1 pixels differ, within (%2, %3, %4 x %5)")
+        .arg(differing)
+        .arg(where.x())
+        .arg(where.y())
+        .arg(where.width())
+        .arg(where.height());
+}
+
+// Runs of columns inside the area that hold ink, each going on over gaps of
+// up to joinGap columns without ink: the words of a line of text, with a
+// gap far narrower than a blank's.
+inline QList<QPair<int, int>> inkRuns(const QImage &image, const QRect &area, QRgb background, int joinGap)
+{
+    QList<QPair<int, int>> runs;
+    const QRect r = area & image.rect();
+    for (int x = r.left(); x <= r.right(); ++x) {
+        bool ink = false;
+        for (int y = r.top(); y <= r.bottom() && !ink; ++y)
+            ink = image.pixel(x, y) != (background | 0xff000000u);
+        if (!ink)
+            continue;
+        if (runs.isEmpty() || x - runs.last().second - 1 > joinGap)
+            runs.append({x, x});
+        runs.last().second = x;
+    }
+    return runs;
 }
 
 } // namespace Pixels

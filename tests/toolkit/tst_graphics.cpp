@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -158,6 +159,8 @@ private slots:
     void noTextBelowOnePixel_data();
     void noTextBelowOnePixel();
     void placeOfLine();
+    void measuredAsDrawn_data();
+    void measuredAsDrawn();
 };
 
 void TestGraphics::sameAsQt_data()
@@ -570,7 +573,9 @@ void TestGraphics::noTextBelowOnePixel()
 
 // A line's place goes from above the surface, through where it can fall on
 // it, to below it, as its baseline goes down; a line said to be off the
-// surface leaves no ink on it where Qt draws it, accents and tails included.
+// surface leaves no ink on it where Qt draws it. The text's ink reaches
+// beyond the font's ascent and descent, as stacked accents and marks below
+// do, so that a place told by the ascent and descent alone leaves some.
 void TestGraphics::placeOfLine()
 {
     QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
@@ -578,28 +583,106 @@ void TestGraphics::placeOfLine()
     Graphics g(&painter, image.width(), image.height());
     g.TextFont = helvetica;
     g.TextSize = 20.0f;
-    const auto inkAt = [&g, &image](int y) {
+    // A tilde over a circumflex; a ring and a dot below, a line below.
+    const QString text = QStringLiteral("\u1EAAq\u0325\u0323g\u0332");
+    const auto inkAt = [&g, &image, &text](int y) {
         QImage drawn(image.size(), QImage::Format_ARGB32_Premultiplied);
         drawn.fill(background);
         QPainter qt(&drawn);
         qt.setFont(g.currentFont());
         qt.setPen(Qt::white);
-        qt.drawText(QPointF(10, y), QStringLiteral("\u00C9g\u00DDjp|"));
+        qt.drawText(QPointF(10, y), text);
         qt.end();
-        return !inkOf(drawn).isEmpty();
+        return inkOf(drawn);
     };
-    QVERIFY(inkAt(image.height() / 2));
+    const int middle = image.height() / 2;
+    const QRect ink = inkAt(middle);
+    QVERIFY2(middle - ink.top() > g.TextAscent() && ink.bottom() + 1 - middle > g.TextDescent(),
+             qPrintable(QStringLiteral("ink from %1 above the baseline to %2 below it, the font from %3 to %4")
+                            .arg(middle - ink.top())
+                            .arg(ink.bottom() + 1 - middle)
+                            .arg(g.TextAscent())
+                            .arg(g.TextDescent())));
     QList<Graphics::LinePlace> places;
     for (int y = -200; y <= 300; ++y) {
         const Graphics::LinePlace place = g.PlaceOfLine(y);
         if (place != Graphics::LinePlace::OnSurface)
-            QVERIFY2(!inkAt(y), qPrintable(QStringLiteral("ink from a line at %1").arg(y)));
+            QVERIFY2(inkAt(y).isEmpty(), qPrintable(QStringLiteral("ink from a line at %1").arg(y)));
         if (places.isEmpty() || places.last() != place)
             places << place;
     }
     const QList<Graphics::LinePlace> inOrder{Graphics::LinePlace::Above, Graphics::LinePlace::OnSurface,
                                              Graphics::LinePlace::Below};
     QCOMPARE(places, inOrder);
+}
+
+void TestGraphics::measuredAsDrawn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tab") << QStringLiteral("Name\tRoom");
+    QTest::newRow("ten tabs") << QStringLiteral("Jane Doe") + QString(10, QLatin1Char('\t')) + QStringLiteral("Room 4");
+    // Vertical tab, form feed, next line, line and paragraph separators.
+    QTest::newRow("line breaks") << QStringLiteral("Doors\vopen\fat\u0085nine\u2028or\u2029so");
+    // Zero-width space, non-joiner, joiner, word joiner, byte order mark,
+    // soft hyphen.
+    QTest::newRow("zero-width characters")
+        << QStringLiteral("Zero\u200Bwidth\u200Cnon\u200Djoin\u2060word\uFEFFsoft\u00ADhyphen");
+    QTest::newRow("emoji joined") << QStringLiteral("Family \U0001F468\u200D\U0001F469\u200D\U0001F467 here");
+    QTest::newRow("direction marks") << QStringLiteral(
+        "Room\u200E 4\u200F to\u061C \u202Ahall\u202C \u2066B\u2069 \u202Bend");
+    QTest::newRow("control characters") << QStringLiteral(
+        "Bell\u0007ring\u001Bescape\u007Fdelete\u0080and\u009Fend\u0000nul");
+    // Qt's separator of a text's length variants.
+    QTest::newRow("string terminator") << QStringLiteral("Speaker\u009CRoom");
+}
+
+// A text measures what its drawing takes: the characters that Qt draws
+// without a glyph of their own, or as a box, move what follows them by what
+// they add to the width, drawn by Qt at a small size, and at a big one from
+// kept images and, in a half-transparent colour, from faces of their own.
+// The width grows with the size, so that a text fitted by scaling its width
+// fits; a tab leaves no less room than a blank.
+void TestGraphics::measuredAsDrawn()
+{
+    QFETCH(QString, text);
+    QString plain = text;
+    plain.remove(QRegularExpression(QStringLiteral("[\\p{Cc}\\p{Cf}\\p{Zl}\\p{Zp}]")));
+    QString blanks = text;
+    blanks.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const auto widthOf = [](const QString &measured, float points) {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        Graphics g(&painter, image.width(), image.height());
+        g.TextFont = helvetica;
+        g.TextSize = points;
+        return g.StringWidth(measured);
+    };
+    const auto drawnEnd = [](const QString &drawn, float points, const QColor &colour) {
+        return inkOf(drawnByGraphics({drawn, points, colour, QPoint(20, 400), QTransform()})).right();
+    };
+
+    const struct
+    {
+        float points;
+        QColor colour;
+    } sizes[] = {{14.0f, Qt::white}, {60.0f, Qt::white}, {60.0f, QColor(255, 255, 0, 128)}};
+    for (const auto &size : sizes) {
+        const double measured = widthOf(text, size.points) - widthOf(plain, size.points);
+        const int drawn = drawnEnd(text, size.points, size.colour) - drawnEnd(plain, size.points, size.colour);
+        const QString where = QStringLiteral("%1 pt, alpha %2: measured %3 more than without, drawn %4 more")
+                                  .arg(double(size.points))
+                                  .arg(size.colour.alpha())
+                                  .arg(measured)
+                                  .arg(drawn);
+        QVERIFY2(qAbs(measured - drawn) <= 1.0, qPrintable(where));
+        if (blanks != text)
+            QVERIFY2(drawnEnd(text, size.points, size.colour) >= drawnEnd(blanks, size.points, size.colour),
+                     qPrintable(where));
+    }
+    const double small = widthOf(text, 14.0f);
+    const double big = widthOf(text, 60.0f);
+    QVERIFY2(qAbs(big - small * 60.0 / 14.0) <= 0.02 * big,
+             qPrintable(QStringLiteral("%1 wide at 14 pt, %2 at 60 pt").arg(small).arg(big)));
 }
 
 QTEST_MAIN(TestGraphics)

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# What ./dev test, ./dev quick and ./dev bench would install on a machine
+# that has none of its packages: one list, with the package of every font
+# the tests' font files take (each named in a comment there). Run by a user
+# other than root, ./dev names what is missing and stops; the stand-ins
+# install nothing and build nothing.
+set -uo pipefail
+
+dev=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+tree=$tmp/tree bin=$tmp/bin
+mkdir -p "$tree" "$bin"
+cp "$dev" "$tree/dev"
+failures=0
+
+# No package is installed, the user is not root, and nothing that installs
+# or builds may run.
+printf '#!/bin/sh\nexit 1\n' >"$bin/dpkg-query"
+printf '#!/bin/sh\necho 1000\n' >"$bin/id"
+for tool in apt-get cmake ctest clang-format; do
+    printf '#!/bin/sh\necho "%s must not run" >&2\nexit 1\n' "$tool" >"$bin/$tool"
+done
+chmod +x "$bin"/*
+
+mapfile -t fonts < <(grep -ho '<!-- fonts-[a-z0-9.+-]*' "$(dirname "$dev")"/tests/*.conf* | sed 's/^<!-- //' | sort -u)
+if [ ${#fonts[@]} -eq 0 ]; then
+    echo "FAIL!  : the tests' font files name no font package"
+    exit 1
+fi
+
+first=
+for command in test quick bench; do
+    status=0
+    out=$(env PATH="$bin:$PATH" timeout 60 "$tree/dev" "$command" 2>&1) || status=$?
+    asked=$(sed -n 's/.*apt-get install -y //p' <<<"$out" | tr ' ' '\n' | sort)
+    problems=()
+    [ "$status" -eq 1 ] || problems+=("exit code $status, not 1")
+    [ -n "$asked" ] || problems+=("names no package to install")
+    for font in "${fonts[@]}"; do
+        grep -qx -- "$font" <<<"$asked" || problems+=("does not install $font")
+    done
+    # The same packages for each.
+    if [ -z "$first" ]; then
+        first=$command first_asked=$asked
+    elif [ "$asked" != "$first_asked" ]; then
+        problems+=("installs [$(paste -sd' ' <<<"$asked")], not what ./dev $first does [$(paste -sd' ' <<<"$first_asked")]")
+    fi
+    if [ ${#problems[@]} -eq 0 ]; then
+        echo "PASS   : $command"
+    else
+        failures=$((failures + 1))
+        echo "FAIL!  : $command: ${problems[*]}"
+        echo "$out" | sed 's/^/    /'
+    fi
+done
+
+[ "$failures" -eq 0 ]
