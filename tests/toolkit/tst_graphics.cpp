@@ -3,9 +3,12 @@
 #include "toolkit/glyphimages.h"
 #include "toolkit/graphics.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -60,10 +63,11 @@ QImage drawnByGraphics(const Drawing &d)
     return image;
 }
 
-// What Qt draws in a process that drew nothing before. The face Qt shares
-// between the sizes of a font moves big outlines once it has hinted small
-// glyphs, as other rows do, so big text is filled from a face of its own,
-// as a fresh process fills it (FontFaces).
+// What Qt draws in a process that drew nothing before, in this one. The
+// face Qt shares between the sizes of a font moves big outlines once it has
+// hinted small glyphs, as other rows do, so big text is filled from a face
+// of its own, as a fresh process fills it (FontFaces); sameAsQt compares
+// with a fresh process itself.
 QImage drawnByQt(const Drawing &d)
 {
     QImage image = blank(d.format);
@@ -136,6 +140,115 @@ QString ideographs(int first, int count)
     return text;
 }
 
+// The drawings Graphics must draw as Qt draws them; whether each comes from
+// kept images, otherwise Qt draws it.
+struct QtCase
+{
+    const char *name;
+    Drawing drawing;
+    bool fromImages;
+};
+
+QList<QtCase> sameAsQtCases()
+{
+    const QTransform none;
+    const QColor white(Qt::white);
+    const QColor halfYellow(255, 255, 0, 128);
+    // Sizes in points at 96 dpi: 150 is 200 pixels, 450 is 600.
+    return {
+        {"small text, Qt's own cache", {QStringLiteral("10:45 AM"), 30.0f, white, QPoint(20, 100), none}, false},
+        {"just above Qt's cache", {QStringLiteral("10:45 AM"), 49.0f, white, QPoint(20, 100), none}, true},
+        {"clock", {QStringLiteral("10:45:07 AM"), 160.0f, QColor(0, 255, 0), QPoint(13, 300), none}, true},
+        {"overtime", {QStringLiteral("-0:01"), 300.0f, QColor(255, 0, 0), QPoint(-7, 520), none}, true},
+        {"past the left edge", {QStringLiteral("-0:01"), 300.0f, QColor(255, 0, 0), QPoint(-60, 520), none}, false},
+        {"past the bottom edge", {QStringLiteral("12:34"), 300.0f, white, QPoint(10, 950), none}, false},
+        {"countdown, 600 px", {QStringLiteral("-12:34"), 450.0f, QColor(255, 0, 0), QPoint(40, 700), none}, true},
+        {"half-transparent colour", {QStringLiteral("12:00"), 200.0f, halfYellow, QPoint(40, 400), none}, false},
+        {"kerned and joined", {QStringLiteral("AVA Wave fi ff"), 120.0f, white, QPoint(5, 200), none}, true},
+        {"lines", {QStringLiteral("Please wrap up\nQuestions next"), 90.0f, white, QPoint(30, 150), none}, true},
+        {"right to left and mixed",
+         {QStringLiteral("שלום 12:00 مرحبا"), 110.0f, QColor(Qt::cyan), QPoint(10, 300), none},
+         false},
+        {"Hebrew", {QStringLiteral("שלום עולם"), 110.0f, white, QPoint(10, 300), none}, true},
+        {"Arabic, 200 px", {QStringLiteral("مرحبا بالعالم"), 150.0f, white, QPoint(10, 400), none}, false},
+        {"Arabic, half-transparent",
+         {QStringLiteral("مرحبا بالعالم"), 110.0f, halfYellow, QPoint(10, 300), none},
+         false},
+        {"dashes, 200 px", {QStringLiteral("———"), 150.0f, white, QPoint(10, 300), none}, true},
+        {"dashes, 600 px", {QStringLiteral("———"), 450.0f, white, QPoint(10, 700), none}, true},
+        {"dashes, half-transparent", {QStringLiteral("———"), 450.0f, halfYellow, QPoint(10, 700), none}, false},
+        {"underscores, 200 px", {QStringLiteral("____"), 150.0f, white, QPoint(10, 300), none}, false},
+        {"underscores, 600 px", {QStringLiteral("____"), 450.0f, white, QPoint(10, 500), none}, false},
+        {"emoji and symbols", {QStringLiteral("⏰ 5 min ✓ 😀"), 110.0f, white, QPoint(10, 300), none}, false},
+        {"colour emoji, 600 px", {QStringLiteral("⏰👍🏽"), 450.0f, white, QPoint(10, 700), none}, false},
+        {"symbols", {QStringLiteral("5 min ✓ 😀"), 110.0f, white, QPoint(10, 300), none}, true},
+        {"ideographs", {QStringLiteral("中文字体测试"), 150.0f, white, QPoint(10, 400), none}, true},
+        {"shifted by whole pixels",
+         {QStringLiteral("9:59"), 200.0f, white, QPoint(50, 300), QTransform::fromTranslate(17, -23)},
+         true},
+        {"shifted by part of a pixel",
+         {QStringLiteral("9:59"), 200.0f, white, QPoint(50, 300), QTransform::fromTranslate(0.4, 0.7)},
+         false},
+        {"scaled", {QStringLiteral("9:59"), 100.0f, white, QPoint(50, 250), QTransform::fromScale(1.5, 1.5)}, false},
+    };
+}
+
+// Each case is drawn in this colour too.
+const QColor otherColour(Qt::magenta);
+
+// Set for the run that draws one case as Qt draws it: the folder its
+// drawings go to, and the case.
+const char referenceFolderVariable[] = "TAVOLIN_QT_REFERENCE_FOLDER";
+const char referenceCaseVariable[] = "TAVOLIN_QT_REFERENCE_CASE";
+
+QString referenceFile(const QString &folder, QImage::Format format, bool otherColoured)
+{
+    return QStringLiteral("%1/%2-%3.png").arg(folder).arg(int(format)).arg(otherColoured ? 1 : 0);
+}
+
+// Qt's own drawing, as a process that drew nothing before draws it: the
+// face Qt shares between the sizes of a font moves big outlines once it has
+// hinted small glyphs, so the drawing of a case must not follow others.
+int drawReferences(const QString &folder, int index)
+{
+    const QtCase c = sameAsQtCases().at(index);
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        for (const bool otherColoured : {false, true}) {
+            QImage image = blank(format);
+            QPainter painter(&image);
+            painter.setTransform(c.drawing.transform);
+            const QFont font = fontOf(c.drawing.points, c.drawing.family);
+            painter.setFont(font);
+            painter.setPen(otherColoured ? otherColour : c.drawing.colour);
+            const QFontMetricsF metrics(font, &image);
+            const QStringList lines = c.drawing.text.split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i)
+                painter.drawText(QPointF(c.drawing.at.x(), c.drawing.at.y() + i * metrics.lineSpacing()), lines.at(i));
+            painter.end();
+            // Unpacked: packing the images would take longer than drawing them.
+            if (!image.save(referenceFile(folder, format, otherColoured), "PNG", 100)) {
+                qCritical("Can't write %s", qPrintable(referenceFile(folder, format, otherColoured)));
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// Runs this program to draw the case as Qt draws it, into the folder.
+bool drawnByQtAfresh(int index, const QString &folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(referenceFolderVariable), folder);
+    environment.insert(QString::fromLatin1(referenceCaseVariable), QString::number(index));
+    QProcess references;
+    references.setProcessEnvironment(environment);
+    references.setProcessChannelMode(QProcess::ForwardedChannels);
+    references.start(QCoreApplication::applicationFilePath(), {});
+    return references.waitForFinished(240000) && references.exitStatus() == QProcess::NormalExit &&
+           references.exitCode() == 0;
+}
+
 } // namespace
 
 class TestGraphics : public QObject
@@ -165,88 +278,35 @@ private slots:
 
 void TestGraphics::sameAsQt_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<float>("points");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<QPoint>("at");
-    QTest::addColumn<QTransform>("transform");
-    // Whether the line comes from kept images; otherwise Qt draws it.
-    QTest::addColumn<bool>("fromImages");
-
-    const QTransform none;
-    const QColor white(Qt::white);
-    const QColor halfYellow(255, 255, 0, 128);
-    // Sizes in points at 96 dpi: 150 is 200 pixels, 450 is 600.
-    QTest::newRow("small text, Qt's own cache")
-        << QStringLiteral("10:45 AM") << 30.0f << white << QPoint(20, 100) << none << false;
-    QTest::newRow("just above Qt's cache")
-        << QStringLiteral("10:45 AM") << 49.0f << white << QPoint(20, 100) << none << true;
-    QTest::newRow("clock") << QStringLiteral("10:45:07 AM") << 160.0f << QColor(0, 255, 0) << QPoint(13, 300) << none
-                           << true;
-    QTest::newRow("overtime") << QStringLiteral("-0:01") << 300.0f << QColor(255, 0, 0) << QPoint(-7, 520) << none
-                              << true;
-    QTest::newRow("past the left edge") << QStringLiteral("-0:01") << 300.0f << QColor(255, 0, 0) << QPoint(-60, 520)
-                                        << none << false;
-    QTest::newRow("past the bottom edge")
-        << QStringLiteral("12:34") << 300.0f << white << QPoint(10, 950) << none << false;
-    QTest::newRow("countdown, 600 px") << QStringLiteral("-12:34") << 450.0f << QColor(255, 0, 0) << QPoint(40, 700)
-                                       << none << true;
-    QTest::newRow("half-transparent colour")
-        << QStringLiteral("12:00") << 200.0f << halfYellow << QPoint(40, 400) << none << false;
-    QTest::newRow("kerned and joined") << QStringLiteral("AVA Wave fi ff") << 120.0f << white << QPoint(5, 200) << none
-                                       << true;
-    QTest::newRow("lines") << QStringLiteral("Please wrap up\nQuestions next") << 90.0f << white << QPoint(30, 150)
-                           << none << true;
-    QTest::newRow("right to left and mixed")
-        << QStringLiteral("שלום 12:00 مرحبا") << 110.0f << QColor(Qt::cyan) << QPoint(10, 300) << none << false;
-    QTest::newRow("Hebrew") << QStringLiteral("שלום עולם") << 110.0f << white << QPoint(10, 300) << none << true;
-    QTest::newRow("Arabic, 200 px") << QStringLiteral("مرحبا بالعالم") << 150.0f << white << QPoint(10, 400) << none
-                                    << false;
-    QTest::newRow("Arabic, half-transparent")
-        << QStringLiteral("مرحبا بالعالم") << 110.0f << halfYellow << QPoint(10, 300) << none << false;
-    QTest::newRow("dashes, 200 px") << QStringLiteral("———") << 150.0f << white << QPoint(10, 300) << none << true;
-    QTest::newRow("dashes, 600 px") << QStringLiteral("———") << 450.0f << white << QPoint(10, 700) << none << true;
-    QTest::newRow("dashes, half-transparent")
-        << QStringLiteral("———") << 450.0f << halfYellow << QPoint(10, 700) << none << false;
-    QTest::newRow("underscores, 200 px") << QStringLiteral("____") << 150.0f << white << QPoint(10, 300) << none
-                                         << false;
-    QTest::newRow("underscores, 600 px") << QStringLiteral("____") << 450.0f << white << QPoint(10, 500) << none
-                                         << false;
-    QTest::newRow("emoji and symbols") << QStringLiteral("⏰ 5 min ✓ 😀") << 110.0f << white << QPoint(10, 300) << none
-                                       << false;
-    QTest::newRow("colour emoji, 600 px")
-        << QStringLiteral("⏰👍🏽") << 450.0f << white << QPoint(10, 700) << none << false;
-    QTest::newRow("symbols") << QStringLiteral("5 min ✓ 😀") << 110.0f << white << QPoint(10, 300) << none << true;
-    QTest::newRow("ideographs") << QStringLiteral("中文字体测试") << 150.0f << white << QPoint(10, 400) << none << true;
-    QTest::newRow("shifted by whole pixels")
-        << QStringLiteral("9:59") << 200.0f << white << QPoint(50, 300) << QTransform::fromTranslate(17, -23) << true;
-    QTest::newRow("shifted by part of a pixel")
-        << QStringLiteral("9:59") << 200.0f << white << QPoint(50, 300) << QTransform::fromTranslate(0.4, 0.7) << false;
-    QTest::newRow("scaled") << QStringLiteral("9:59") << 100.0f << white << QPoint(50, 250)
-                            << QTransform::fromScale(1.5, 1.5) << false;
+    QTest::addColumn<int>("index");
+    const QList<QtCase> cases = sameAsQtCases();
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases.at(i).name) << i;
 }
 
 void TestGraphics::sameAsQt()
 {
-    QFETCH(QString, text);
-    QFETCH(float, points);
-    QFETCH(QColor, colour);
-    QFETCH(QPoint, at);
-    QFETCH(QTransform, transform);
-    QFETCH(bool, fromImages);
+    QFETCH(int, index);
+    const QtCase c = sameAsQtCases().at(index);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(drawnByQtAfresh(index, folder.path()));
 
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
         const QString where = formatName(format);
-        Drawing drawing{text, points, colour, at, transform, format};
-        const QImage expected = drawnByQt(drawing);
+        Drawing drawing = c.drawing;
+        drawing.format = format;
+        const QImage expected = QImage(referenceFile(folder.path(), format, false)).convertToFormat(format);
+        QVERIFY2(!expected.isNull(), qPrintable(where));
         QVERIFY2(differingPixels(expected, blank(format)) > 0, qPrintable(where)); // something to compare
         QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
-        QVERIFY2(fromKeptImages(drawing) == fromImages, qPrintable(where));
+        QVERIFY2(fromKeptImages(drawing) == c.fromImages, qPrintable(where));
         // Again, from the kept images.
         QCOMPARE(differingPixels(drawnByGraphics(drawing), expected), 0);
         // Another colour is another image.
-        drawing.colour = QColor(Qt::magenta);
-        QCOMPARE(differingPixels(drawnByGraphics(drawing), drawnByQt(drawing)), 0);
+        drawing.colour = otherColour;
+        const QImage other = QImage(referenceFile(folder.path(), format, true)).convertToFormat(format);
+        QCOMPARE(differingPixels(drawnByGraphics(drawing), other), 0);
         GlyphImages::instance().clear();
     }
 }
@@ -685,5 +745,18 @@ void TestGraphics::measuredAsDrawn()
              qPrintable(QStringLiteral("%1 wide at 14 pt, %2 at 60 pt").arg(small).arg(big)));
 }
 
-QTEST_MAIN(TestGraphics)
+// Run with the reference variables set, the program draws one case as Qt
+// draws it and ends; otherwise it is the test.
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    const QString folder = qEnvironmentVariable(referenceFolderVariable);
+    if (!folder.isEmpty()) {
+        TestSupport::init();
+        return drawReferences(folder, qEnvironmentVariableIntValue(referenceCaseVariable));
+    }
+    TestGraphics test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_graphics.moc"
