@@ -117,6 +117,7 @@ void TestDesktopMenus::runOnDesktop()
     QProcess child;
     child.setProcessEnvironment(m_display.environment());
     child.setProcessChannelMode(QProcess::MergedChannels);
+    VirtualDisplay::endsWithTheTest(child);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("%1:%2").arg(QLatin1String(QTest::currentTestFunction()),
                                              QLatin1String(QTest::currentDataTag()))});
