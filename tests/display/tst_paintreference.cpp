@@ -92,8 +92,9 @@ void TestPaintReference::linesPastTheBottomEdge()
     paintReference(below, drawn);
     QVERIFY(!Pixels::inkBounds(drawn, drawn.rect(), reference.background.rgb()).isEmpty());
 
-    painted.fill(Qt::transparent);
+    // All of it, over what the lines below drew.
     paintReference(reference, drawn);
+    painted.fill(Qt::transparent);
     // Twice: the second paint draws from what the first kept.
     for (int paint = 0; paint < 2; ++paint) {
         paintDisplay(view, painted);

@@ -63,12 +63,16 @@ QImage drawnByGraphics(const Drawing &d)
     return image;
 }
 
-// What Qt draws in a process that drew nothing before, in this one. The
-// face Qt shares between the sizes of a font moves big outlines once it has
-// hinted small glyphs, as other rows do, so big text is filled from a face
-// of its own, as a fresh process fills it (FontFaces); sameAsQt compares
-// with a fresh process itself.
-QImage drawnByQt(const Drawing &d)
+// Which faces Qt draws with: the one it shares between the sizes of a font,
+// or, for big text, one of the text's own (FontFaces).
+enum class Faces { Shared, OwnForBigText };
+
+// What Qt draws in a process that drew nothing before. The face Qt shares
+// between the sizes of a font moves big outlines once it has hinted small
+// glyphs, as other rows do, so in this one big text is filled from a face
+// of its own, as a fresh process fills it; sameAsQt draws with the shared
+// face in a fresh process itself.
+QImage drawnByQt(const Drawing &d, Faces faces = Faces::OwnForBigText)
 {
     QImage image = blank(d.format);
     QPainter painter(&image);
@@ -78,8 +82,13 @@ QImage drawnByQt(const Drawing &d)
     painter.setPen(d.colour);
     const QFontMetricsF metrics(font, &image);
     const QStringList lines = d.text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i)
-        FontFaces::drawText(&painter, QPointF(d.at.x(), d.at.y() + i * metrics.lineSpacing()), lines.at(i));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QPointF baseline(d.at.x(), d.at.y() + i * metrics.lineSpacing());
+        if (faces == Faces::Shared)
+            painter.drawText(baseline, lines.at(i));
+        else
+            FontFaces::drawText(&painter, baseline, lines.at(i));
+    }
     return image;
 }
 
@@ -214,17 +223,11 @@ int drawReferences(const QString &folder, int index)
     const QtCase c = sameAsQtCases().at(index);
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
         for (const bool otherColoured : {false, true}) {
-            QImage image = blank(format);
-            QPainter painter(&image);
-            painter.setTransform(c.drawing.transform);
-            const QFont font = fontOf(c.drawing.points, c.drawing.family);
-            painter.setFont(font);
-            painter.setPen(otherColoured ? otherColour : c.drawing.colour);
-            const QFontMetricsF metrics(font, &image);
-            const QStringList lines = c.drawing.text.split(QLatin1Char('\n'));
-            for (int i = 0; i < lines.size(); ++i)
-                painter.drawText(QPointF(c.drawing.at.x(), c.drawing.at.y() + i * metrics.lineSpacing()), lines.at(i));
-            painter.end();
+            Drawing drawing = c.drawing;
+            drawing.format = format;
+            if (otherColoured)
+                drawing.colour = otherColour;
+            const QImage image = drawnByQt(drawing, Faces::Shared);
             // Unpacked: packing the images would take longer than drawing them.
             if (!image.save(referenceFile(folder, format, otherColoured), "PNG", 100)) {
                 qCritical("Can't write %s", qPrintable(referenceFile(folder, format, otherColoured)));
