@@ -236,31 +236,50 @@ QList<QGlyphRun> lineRuns(const QPainter &painter, const QString &line)
     return runs;
 }
 
-void drawText(QPainter *painter, const QPointF &baseline, const QString &line)
+// FreeType's faces are the ones that move: elsewhere Qt draws every glyph.
+#if defined(Q_OS_LINUX)
+namespace {
+
+// Fills the runs from faces of their own; false, with nothing drawn, where
+// a run has glyphs that Qt doesn't fill from outlines.
+bool filledFromOwnFaces(QPainter *painter, const QPointF &baseline, QList<QGlyphRun> runs)
 {
-#if !defined(Q_OS_LINUX)
-    // FreeType's faces are the ones that move.
-    painter->drawText(baseline, line);
-#else
-    QList<QGlyphRun> runs = lineRuns(*painter, line);
-    bool filled = !runs.isEmpty();
+    if (runs.isEmpty())
+        return false;
     for (QGlyphRun &run : runs) {
-        if (!filled)
-            break;
         const QRawFont own =
             filledFromOutlines(run.rawFont()) && !run.overline() && !run.underline() && !run.strikeOut()
                 ? ownFace(run.rawFont())
                 : QRawFont();
-        filled = own.isValid();
+        if (!own.isValid())
+            return false;
         run.setRawFont(own);
-    }
-    if (!filled) {
-        painter->drawText(baseline, line);
-        return;
     }
     for (const QGlyphRun &run : runs)
         painter->drawGlyphRun(baseline, run);
+    return true;
+}
+
+} // namespace
 #endif
+
+void drawText(QPainter *painter, const QPointF &baseline, const QString &line)
+{
+#if defined(Q_OS_LINUX)
+    if (filledFromOwnFaces(painter, baseline, lineRuns(*painter, line)))
+        return;
+#endif
+    painter->drawText(baseline, line);
+}
+
+void drawRuns(QPainter *painter, const QPointF &baseline, const QList<QGlyphRun> &runs)
+{
+#if defined(Q_OS_LINUX)
+    if (filledFromOwnFaces(painter, baseline, runs))
+        return;
+#endif
+    for (const QGlyphRun &run : runs)
+        painter->drawGlyphRun(baseline, run);
 }
 
 void clear()

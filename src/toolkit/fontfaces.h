@@ -39,6 +39,10 @@ QList<QGlyphRun> lineRuns(const QPainter &painter, const QString &line);
 // from faces of their own. A line with other glyphs is drawText's.
 void drawText(QPainter *painter, const QPointF &baseline, const QString &line);
 
+// The same for a line laid out already, its glyphs placed from the
+// baseline point; a line with other glyphs is drawn as Qt draws its runs.
+void drawRuns(QPainter *painter, const QPointF &baseline, const QList<QGlyphRun> &runs);
+
 // Lets the copies go.
 void clear();
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -389,6 +390,11 @@ struct GlyphImages::Private
         entry.lastLine = lines;
         order.splice(order.end(), order, entry.order);
     }
+
+#if defined(Q_OS_LINUX)
+    bool drawRuns(QPainter *painter, const QList<QGlyphRun> &runs, const QPointF &baseline, const Surface &surface,
+                  const std::function<QString()> &identity);
+#endif
 };
 
 GlyphImages::GlyphImages() : d(std::make_unique<Private>())
@@ -424,22 +430,12 @@ void GlyphImages::clear()
     d->leftToQt.clear();
 }
 
-bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &baseline)
+#if defined(Q_OS_LINUX)
+// Draws the runs from kept images, filling those not kept yet; identity
+// tells the line apart from others of the same font at the same place.
+bool GlyphImages::Private::drawRuns(QPainter *painter, const QList<QGlyphRun> &runs, const QPointF &baseline,
+                                    const Surface &surface, const std::function<QString()> &identity)
 {
-#if !defined(Q_OS_LINUX)
-    // Measured with FreeType's fonts only.
-    Q_UNUSED(painter);
-    Q_UNUSED(line);
-    Q_UNUSED(baseline);
-    return false;
-#else
-    Surface surface;
-    if (!onGrid(baseline.x()) || !onGrid(baseline.y()) || !surfaceOf(painter, &surface))
-        return false;
-    const QList<QGlyphRun> runs = FontFaces::lineRuns(*painter, line);
-    if (runs.isEmpty())
-        return false;
-
     std::vector<GlyphKey> keys;
     for (const QGlyphRun &run : runs) {
         const QRawFont font = run.rawFont();
@@ -460,21 +456,21 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
     if (keys.size() > maxGlyphs)
         return false;
 
-    ++d->lines;
-    if (d->lines % 256 == 0)
-        d->dropUnused();
+    ++lines;
+    if (lines % 256 == 0)
+        dropUnused();
 
     // The kept glyphs, now in use, and fills of the others. (Copies: letting
     // glyphs go moves the others in the table.)
     std::vector<GlyphImage> inks;
     std::vector<std::pair<GlyphKey, GlyphImage>> filled;
     for (const GlyphKey &key : keys) {
-        const auto it = d->entries.find(key);
-        if (it == d->entries.end()) {
+        const auto it = entries.find(key);
+        if (it == entries.end()) {
             filled.emplace_back(key, GlyphImage());
             continue;
         }
-        d->touch(*it);
+        touch(*it);
         if (!it->glyph.image.isNull())
             inks.push_back(it->glyph);
     }
@@ -486,12 +482,11 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
         const QString lineKey = painter->font().key() + QLatin1Char('\n') + QString::number(keys.front().x64) +
                                 QLatin1Char(',') + QString::number(keys.front().y64) + QLatin1Char(',') +
                                 QString::number(surface.dx) + QLatin1Char(',') + QString::number(surface.dy) +
-                                QLatin1Char(',') + QString::number(int(painter->layoutDirection())) +
-                                QLatin1Char('\n') + line;
-        if (d->leftToQt.contains(lineKey))
+                                QLatin1Char(',') + identity();
+        if (leftToQt.contains(lineKey))
             return false;
         const auto leaveToQt = [&] {
-            d->leftToQt.insert(lineKey, new bool(true));
+            leftToQt.insert(lineKey, new bool(true));
             return false;
         };
         // Each glyph's outline where the fill puts it, and how far a scratch
@@ -517,10 +512,10 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
             outlines[i] = own;
         }
         // Filling glyphs that can't be kept would only double Qt's work.
-        if (!d->roomFor(estimate))
+        if (!roomFor(estimate))
             return false;
         // The old go before the new are filled, so that the two never add up.
-        d->makeRoom(estimate);
+        makeRoom(estimate);
         if (!reach.isEmpty()) {
             Scratch scratch(reach);
             if (scratch.isNull())
@@ -538,19 +533,19 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
         qsizetype more = 0;
         for (const auto &glyph : filled)
             more += imageBytes(glyph.second.image) + entryOverhead;
-        if (!d->makeRoom(more))
+        if (!makeRoom(more))
             return false;
         for (auto &glyph : filled) {
             // A blank can come twice at one place.
-            if (d->entries.contains(glyph.first))
+            if (entries.contains(glyph.first))
                 continue;
             Private::Entry entry;
             entry.glyph = std::move(glyph.second);
             entry.bytes = imageBytes(entry.glyph.image) + entryOverhead;
-            entry.lastLine = d->lines;
-            entry.order = d->order.insert(d->order.end(), glyph.first);
-            d->bytes += entry.bytes;
-            d->entries.insert(glyph.first, std::move(entry));
+            entry.lastLine = lines;
+            entry.order = order.insert(order.end(), glyph.first);
+            bytes += entry.bytes;
+            entries.insert(glyph.first, std::move(entry));
         }
     }
 
@@ -565,10 +560,60 @@ bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &ba
     // On the device the images go where the fills went.
     const QPoint shift(surface.dx, surface.dy);
     for (const GlyphKey &key : keys) {
-        const auto it = d->entries.constFind(key);
-        if (it != d->entries.constEnd() && !it->glyph.image.isNull())
+        const auto it = entries.constFind(key);
+        if (it != entries.constEnd() && !it->glyph.image.isNull())
             painter->drawImage(it->glyph.at - shift, it->glyph.image);
     }
     return true;
+}
+#endif
+
+bool GlyphImages::draw(QPainter *painter, const QString &line, const QPointF &baseline)
+{
+#if !defined(Q_OS_LINUX)
+    // Measured with FreeType's fonts only.
+    Q_UNUSED(painter);
+    Q_UNUSED(line);
+    Q_UNUSED(baseline);
+    return false;
+#else
+    Surface surface;
+    if (!onGrid(baseline.x()) || !onGrid(baseline.y()) || !surfaceOf(painter, &surface))
+        return false;
+    const QList<QGlyphRun> runs = FontFaces::lineRuns(*painter, line);
+    if (runs.isEmpty())
+        return false;
+    return d->drawRuns(painter, runs, baseline, surface,
+                       [&] { return QString::number(int(painter->layoutDirection())) + QLatin1Char('\n') + line; });
+#endif
+}
+
+bool GlyphImages::draw(QPainter *painter, const QList<QGlyphRun> &runs, const QPointF &baseline)
+{
+#if !defined(Q_OS_LINUX)
+    Q_UNUSED(painter);
+    Q_UNUSED(runs);
+    Q_UNUSED(baseline);
+    return false;
+#else
+    Surface surface;
+    if (runs.isEmpty() || !onGrid(baseline.x()) || !onGrid(baseline.y()) || !surfaceOf(painter, &surface))
+        return false;
+    // Laid out apart from its text, the line is known by its glyphs and
+    // their places.
+    return d->drawRuns(painter, runs, baseline, surface, [&] {
+        QString glyphs = QStringLiteral("runs");
+        for (const QGlyphRun &run : runs) {
+            glyphs += QLatin1Char('\n') + run.rawFont().familyName() + QLatin1Char(',') +
+                      QString::number(run.rawFont().pixelSize());
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+                glyphs += QLatin1Char(' ') + QString::number(indexes.at(i)) + QLatin1Char('@') +
+                          QString::number(qRound(positions.at(i).x() * 64));
+            }
+        }
+        return glyphs;
+    });
 #endif
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QGlyphRun>
+#include <QList>
 #include <QPointF>
 #include <QtGlobal>
 #include <memory>
@@ -43,6 +45,9 @@ public:
     // point, as QPainter::drawText would. False when the line is left to
     // Qt; nothing was drawn then.
     bool draw(QPainter *painter, const QString &line, const QPointF &baseline);
+    // The same for a line laid out already, its glyphs placed from the
+    // baseline point.
+    bool draw(QPainter *painter, const QList<QGlyphRun> &runs, const QPointF &baseline);
 
     Usage usage() const;
     void clear();

@@ -2,6 +2,7 @@
 
 #include "toolkit/fontfaces.h"
 #include "toolkit/glyphimages.h"
+#include "toolkit/paragraph.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -160,6 +161,31 @@ void Graphics::DrawString(const QString &text, int x, int y)
         else if (!GlyphImages::instance().draw(m_painter, lines.at(i), baseline))
             FontFaces::drawText(m_painter, baseline, lines.at(i));
     }
+}
+
+std::shared_ptr<const Paragraph> Graphics::LayOutParagraph(const QStringList &lines) const
+{
+    return std::make_shared<const Paragraph>(lines, currentFont(), m_painter->device());
+}
+
+void Graphics::DrawLine(const Paragraph &paragraph, qsizetype index, int x, int y)
+{
+    if (paragraph.isPlain()) {
+        DrawString(paragraph.line(index), x, y);
+        return;
+    }
+    if (!hasText())
+        return;
+    const Text &current = textState();
+    const QPointF baseline(x, y);
+    if (!lineReaches(current.metrics, baseline.y(), m_height))
+        return;
+    const QList<QGlyphRun> &runs = paragraph.glyphRuns(index);
+    m_painter->setFont(current.qfont);
+    m_painter->setPen(ForeColor);
+    if (current.metrics.height() >= bigTextHeight && GlyphImages::instance().draw(m_painter, runs, baseline))
+        return;
+    FontFaces::drawRuns(m_painter, baseline, runs);
 }
 
 Graphics::LinePlace Graphics::PlaceOfLine(int y) const

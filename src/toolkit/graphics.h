@@ -4,8 +4,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
 
+class Paragraph;
 class QPainter;
 
 // The drawing surface a Paint event receives: a fore colour, a font by
@@ -36,6 +39,13 @@ public:
     // can so be sought by bisection.
     enum class LinePlace { Above, OnSurface, Below };
     LinePlace PlaceOfLine(int y) const;
+    // Lines laid out as one paragraph in the text settings as they stand,
+    // each in the order the whole paragraph gives it (see Paragraph).
+    std::shared_ptr<const Paragraph> LayOutParagraph(const QStringList &lines) const;
+    // Draws a line of a paragraph laid out in the text settings as they
+    // stand, its left end at x and its baseline at y, as DrawString draws
+    // a line.
+    void DrawLine(const Paragraph &paragraph, qsizetype index, int x, int y);
     // The width of the widest line of the text, as DrawString draws it: a
     // tab a blank, every other character as Qt draws it.
     double StringWidth(const QString &text) const;
