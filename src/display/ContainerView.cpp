@@ -6,6 +6,7 @@
 #include "toolkit/exceptions.h"
 #include "toolkit/graphics.h"
 #include "toolkit/guard.h"
+#include "toolkit/paragraph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +147,8 @@ DisplayLayout::FittedMessage &ContainerView::fittedMessage(Graphics &g)
     fitted.shift = messageShift(fitted.lines.size(), fitted.lineHeight, fitted.lineCount, MessageHeight, TimeHeight,
                                 g.TextAscent(), g.TextDescent());
     fitted.widths.assign(size_t(fitted.lines.size()), std::numeric_limits<double>::quiet_NaN());
+    if (fitted.lineHeight > 0)
+        fitted.paragraph = g.LayOutParagraph(fitted.lines);
     m_fittedMessage = std::move(fitted);
     return *m_fittedMessage;
 }
@@ -179,7 +182,7 @@ void ContainerView::drawMessage(Graphics &g)
         double &width = fitted.widths[size_t(i)];
         if (std::isnan(width))
             width = g.StringWidth(line);
-        g.DrawString(line, centredLeft(TimeWidth, width), y);
+        g.DrawLine(*fitted.paragraph, i, centredLeft(TimeWidth, width), y);
     }
 }
 

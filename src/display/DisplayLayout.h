@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <vector>
+
+class Paragraph;
 
 // The arithmetic of the display's drawing, apart from any window: which
 // colour and text apply, how the message wraps, how sizes are fitted and
@@ -101,6 +104,9 @@ struct FittedMessage
     int shift = 0; // messageShift
     // The width of each line at size, measured when the line is first drawn.
     std::vector<double> widths;
+    // The lines laid out at size as the one paragraph they are, so that each
+    // reads in the message's direction; none while they have no height.
+    std::shared_ptr<const Paragraph> paragraph;
 
     bool measuredFrom(const QString &text, double areaWidth, double timeAreaHeight, double messageAreaHeight,
                       int lineHeightAtStart, double standInWidthAtStart) const;

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace PaintReference {
 
 void configureCountdown(ContainerView &view, const QSize &size)
@@ -62,17 +64,24 @@ Reference plan(const ContainerView &view, QImage &image)
 
     g.TextSize = startSize;
     const WrappedMessage wrapped = wrapMessage(view.Message, lineHeight());
+    QStringList lines;
+    for (const QString &line : wrapped.lines)
+        lines << breaksAsBlanks(line);
     g.TextSize = messageHeightFittedSize(g.TextSize, view.MessageHeight, wrapped.blockHeight);
-    g.TextSize = widthLimitedSize(g.TextSize, view.TimeWidth, g.StringWidth(wrapped.joined));
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, g.StringWidth(line));
+    g.TextSize = widthLimitedSize(g.TextSize, view.TimeWidth,
+                                  messageFitWidth(wrapped.joined, widest, g.StringWidth(shortMessageStandIn)));
     const qint64 lineCount = messageLineCount(view.Message);
-    const int shift = messageShift(wrapped.lines.size(), lineHeight(), lineCount, view.MessageHeight, view.TimeHeight,
+    const int shift = messageShift(lines.size(), lineHeight(), lineCount, view.MessageHeight, view.TimeHeight,
                                    g.TextAscent(), g.TextDescent());
-    for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         r.texts.push_back(
             {g.currentFont(), ColorNames::colorOf(view.ColorMessage, ColorNames::fallbackMessage),
-             QPoint(centredLeft(view.TimeWidth, g.StringWidth(wrapped.lines.at(i))),
+             QPoint(centredLeft(view.TimeWidth, g.StringWidth(lines.at(i))),
                     messageBaseline(i, lineHeight(), lineCount, view.MessageHeight, view.TimeHeight) + shift),
-             wrapped.lines.at(i)});
+             lines.at(i)});
     }
     if (view.preview) {
         const auto bars = previewBars(view.TimeWidth, view.TimeHeight);
