@@ -11,31 +11,24 @@
 set -uo pipefail
 
 dev=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-tree=$tmp/tree bin=$tmp/bin build=$tmp/build
-mkdir -p "$tree" "$bin"
-cp "$dev" "$tree/dev"
+# shellcheck source=tests/dev/sandbox.sh
+. "$(dirname "${BASH_SOURCE[0]}")/sandbox.sh"
+make_sandbox "$dev"
+without_packages
+build=$tmp/build
 
-printf '#!/bin/sh\nexit 1\n' >"$bin/dpkg-query"
-printf '#!/bin/sh\necho 1000\n' >"$bin/id"
-for tool in apt-get cmake ctest clang-format; do
-    printf '#!/bin/sh\necho "%s must not run" >&2\nexit 1\n' "$tool" >"$bin/$tool"
-done
-chmod +x "$bin"/*
 out=$(env PATH="$bin:$PATH" timeout 60 "$tree/dev" run 2>&1)
-read -ra asked <<<"$(sed -n 's/.*apt-get install -y //p' <<<"$out")"
+mapfile -t asked < <(packages_asked "$out")
 if [ ${#asked[@]} -eq 0 ]; then
-    echo "FAIL!  : ./dev run names no package to install"
-    echo "$out" | sed 's/^/    /'
+    verdict "./dev run names the packages to install" "it names none"
     exit 1
 fi
 
-if ! cmake -S "$(dirname "$dev")" -B "$build" -DTAVOLIN_BENCHMARKS=ON >"$tmp/configure.log" 2>&1; then
-    echo "FAIL!  : the tree does not configure"
-    sed 's/^/    /' "$tmp/configure.log"
+if ! out=$(cmake -S "$(dirname "$dev")" -B "$build" -DTAVOLIN_BENCHMARKS=ON 2>&1); then
+    verdict "the tree configures" "it does not"
     exit 1
 fi
+out=''  # nothing to show under a file's failure
 
 # The files: the tools CMake found, the folders of the packages' CMake
 # files, and the absolute paths in the compile and link lines, but for
@@ -50,7 +43,7 @@ mapfile -t files < <(
 )
 for wanted in libsqlite3 libQt6Core libxcb; do
     [[ " ${files[*]} " == *"/$wanted.so"* ]] || {
-        echo "FAIL!  : the configure's link lines name no $wanted, so what it needs is not what this test reads"
+        verdict "the link lines name $wanted" "they don't, so what this test reads is not what the build needs"
         exit 1
     }
 done
@@ -102,22 +95,19 @@ owners() {
     sed 's/: \/.*//; s/, /\n/g' <<<"$line" | sed 's/:.*//'
 }
 
-failures=0
 for file in "${files[@]}"; do
     mapfile -t owning < <(owners "$file")
     found=
     for package in "${owning[@]}"; do
         [ -z "${reached[$package]:-}" ] || found=$package
     done
+    problems=()
     if [ ${#owning[@]} -eq 0 ]; then
-        failures=$((failures + 1))
-        echo "FAIL!  : $file belongs to no Debian package"
+        problems+=("belongs to no Debian package")
     elif [ -z "$found" ]; then
-        failures=$((failures + 1))
-        echo "FAIL!  : $file comes from ${owning[*]}, which ./dev neither installs nor reaches"
-    else
-        echo "PASS   : $file ($found)"
+        problems+=("comes from ${owning[*]}, which ./dev neither installs nor reaches")
     fi
+    verdict "$file${found:+ ($found)}" "${problems[@]}"
 done
 
 [ "$failures" -eq 0 ]

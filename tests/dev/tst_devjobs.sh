@@ -8,11 +8,10 @@
 set -uo pipefail
 
 dev=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-tree=$tmp/tree bin=$tmp/bin calls=$tmp/calls
-mkdir -p "$tree" "$bin"
-cp "$dev" "$tree/dev"
+# shellcheck source=tests/dev/sandbox.sh
+. "$(dirname "${BASH_SOURCE[0]}")/sandbox.sh"
+make_sandbox "$dev"
+calls=$tmp/calls
 
 # nproc counts STANDIN_NPROC processors, or fails where that is empty.
 cat >"$bin/nproc" <<'EOF'
@@ -20,13 +19,14 @@ cat >"$bin/nproc" <<'EOF'
 [ -n "$STANDIN_NPROC" ] || exit 1
 echo "$STANDIN_NPROC"
 EOF
-# A build or a test run notes its folder and its jobs: the value after
-# --parallel or -j, "none" without one. Configuring writes the cache that
-# says the sanitizers are in; building the program leaves one that ends at
-# once.
+# CMake's and CTest's stand-in: a build or a test run notes its folder and
+# its jobs, the value after --parallel or -j, "none" without one.
+# Configuring writes the cache that says the sanitizers are in; building
+# the program leaves one that ends at once.
 cat >"$bin/cmake" <<'EOF'
 #!/usr/bin/env bash
-if [ "$1" != --build ]; then
+tool=$(basename "$0")
+if [ "$tool" = cmake ] && [ "$1" != --build ]; then
     while [ $# -gt 0 ]; do
         [ "$1" != -B ] || dir=$2
         shift
@@ -35,35 +35,28 @@ if [ "$1" != --build ]; then
     echo 'TAVOLIN_SANITIZE:BOOL=ON' >"$dir/CMakeCache.txt"
     exit 0
 fi
-dir=$2 jobs=none
+jobs=none
 while [ $# -gt 0 ]; do
     case $1 in
+    --build | --test-dir) dir=$2 && shift ;;
     --parallel | -j) jobs=${2-} && shift ;;
     -j*) jobs=${1#-j} ;;
     esac
     shift
 done
+if [ "$tool" = ctest ]; then
+    echo "test $dir [$jobs]" >>"$STANDIN_CALLS"
+    exit 0
+fi
 echo "build $dir [$jobs]" >>"$STANDIN_CALLS"
 printf '#!/bin/sh\nexit 0\n' >"$dir/tavolin"
 chmod +x "$dir/tavolin"
 EOF
-cat >"$bin/ctest" <<'EOF'
-#!/usr/bin/env bash
-jobs=none
-while [ $# -gt 0 ]; do
-    case $1 in
-    --test-dir) dir=$2 && shift ;;
-    --parallel | -j) jobs=${2-} && shift ;;
-    -j*) jobs=${1#-j} ;;
-    esac
-    shift
-done
-echo "test $dir [$jobs]" >>"$STANDIN_CALLS"
-EOF
+ln -s cmake "$bin/ctest"
 printf '#!/bin/sh\nexit 0\n' >"$bin/clang-format"
 printf '#!/bin/sh\nprintf "install ok installed"\n' >"$bin/dpkg-query"
-printf '#!/bin/sh\necho "apt-get must not run" >&2\nexit 1\n' >"$bin/apt-get"
 chmod +x "$bin"/*
+forbid apt-get
 export STANDIN_CALLS=$calls
 
 # command | the builds and test runs it starts
@@ -73,7 +66,6 @@ commands=(
     "quick|build build;test build"
     "bench|build build-bench"
 )
-failures=0
 for processors in 1 2 3 8 ""; do
     expected=${processors:-2}
     for row in "${commands[@]}"; do
@@ -83,19 +75,12 @@ for processors in 1 2 3 8 ""; do
         # run needs no display on the offscreen platform.
         out=$(env STANDIN_NPROC="$processors" QT_QPA_PLATFORM=offscreen PATH="$bin:$PATH" \
             timeout 60 "$tree/dev" "$command" 2>&1)
-        problems=()
         wanted=$(tr ';' '\n' <<<"$started" | sed "s/\$/ [$expected]/")
+        problems=()
         if [ "$(cat "$calls")" != "$wanted" ]; then
             problems+=("started [$(paste -sd';' "$calls")], not [$(paste -sd';' <<<"$wanted")]")
         fi
-        case=" ./dev $command with nproc ${processors:-failing}: $expected jobs"
-        if [ ${#problems[@]} -eq 0 ]; then
-            echo "PASS   :$case"
-        else
-            failures=$((failures + 1))
-            echo "FAIL!  :$case: ${problems[*]}"
-            echo "$out" | sed 's/^/    /'
-        fi
+        verdict "./dev $command with nproc ${processors:-failing}: $expected jobs" "${problems[@]}"
     done
 done
 
