@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 Date::Date(const QDateTime &local) : m_dt(local.toLocalTime())
 {}
@@ -158,9 +159,9 @@ QString writePattern(const Pattern &pieces)
 
 // One of the locale's time patterns, where CLDR's day-period letter B,
 // which Qt would write as a letter, is Qt's own day period.
-Pattern timePattern(QLocale::FormatType type)
+Pattern timePattern(const QLocale &locale, QLocale::FormatType type)
 {
-    Pattern pieces = readPattern(QLocale().timeFormat(type));
+    Pattern pieces = readPattern(locale.timeFormat(type));
     for (PatternPiece &piece : pieces) {
         if (piece.kind == PatternPiece::UnknownLetter && piece.text.at(0) == QLatin1Char('B'))
             piece = {PatternPiece::Field, QStringLiteral("AP")};
@@ -213,48 +214,82 @@ void removeZone(Pattern &pieces)
     }
 }
 
-} // namespace
-
-QString Date::ShortTimeText() const
+// What the texts are written by, worked out once for each locale, since
+// the clock asks for them at every paint.
+struct TimePatterns
 {
-    return QLocale().toString(m_dt.time(), writePattern(timePattern(QLocale::ShortFormat)));
-}
+    QLocale locale;
+    QString shortTime;
+    QString mediumTime;
+    // The short time from its hour to its minutes, empty where it has no
+    // hour or no minutes; Qt counts h in 24 hours unless the pattern has a
+    // day period, so where the short time has one, so has this at its end,
+    // to be cut off.
+    QString hoursMinutes;
+    bool hoursMinutesDayPeriod = false;
+};
 
-QString Date::MediumTimeText() const
+TimePatterns readTimePatterns(const QLocale &locale)
 {
-    Pattern pieces = timePattern(QLocale::LongFormat);
-    removeZone(pieces);
-    return QLocale().toString(m_dt.time(), writePattern(pieces));
-}
+    TimePatterns patterns{locale, {}, {}, {}, false};
+    const Pattern shortTime = timePattern(locale, QLocale::ShortFormat);
+    patterns.shortTime = writePattern(shortTime);
+    Pattern mediumTime = timePattern(locale, QLocale::LongFormat);
+    removeZone(mediumTime);
+    patterns.mediumTime = writePattern(mediumTime);
 
-QString Date::HoursMinutesText() const
-{
-    const Pattern pieces = timePattern(QLocale::ShortFormat);
     qsizetype hour = -1, minute = -1;
-    bool twelveHours = false;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const QChar letter = pieces.at(i).letter();
+    for (qsizetype i = 0; i < shortTime.size(); ++i) {
+        const QChar letter = shortTime.at(i).letter();
         if (hour < 0 && letter.toLower() == QLatin1Char('h'))
             hour = i;
         if (minute < 0 && letter == QLatin1Char('m'))
             minute = i;
-        twelveHours = twelveHours || pieces.at(i).isDayPeriod();
+        patterns.hoursMinutesDayPeriod = patterns.hoursMinutesDayPeriod || shortTime.at(i).isDayPeriod();
     }
     if (hour < 0 || minute < 0)
-        return QString();
+        return patterns;
     Pattern span;
     for (qsizetype i = qMin(hour, minute); i <= qMax(hour, minute); ++i) {
-        if (!pieces.at(i).isDayPeriod())
-            span.append(pieces.at(i));
+        if (!shortTime.at(i).isDayPeriod())
+            span.append(shortTime.at(i));
     }
-    // Qt counts h in 24 hours unless the pattern has a day period: the
-    // span is written with one at its end, which is then cut off.
-    if (!twelveHours)
-        return QLocale().toString(m_dt.time(), writePattern(span));
-    const QString dayPeriod = QStringLiteral("AP");
-    span.append({PatternPiece::Field, dayPeriod});
-    const QString text = QLocale().toString(m_dt.time(), writePattern(span));
-    return text.chopped(QLocale().toString(m_dt.time(), dayPeriod).size());
+    if (patterns.hoursMinutesDayPeriod)
+        span.append({PatternPiece::Field, QStringLiteral("AP")});
+    patterns.hoursMinutes = writePattern(span);
+    return patterns;
+}
+
+const TimePatterns &timePatterns()
+{
+    thread_local std::optional<TimePatterns> patterns;
+    const QLocale locale;
+    if (!patterns || patterns->locale != locale)
+        patterns = readTimePatterns(locale);
+    return *patterns;
+}
+
+} // namespace
+
+QString Date::ShortTimeText() const
+{
+    return QLocale().toString(m_dt.time(), timePatterns().shortTime);
+}
+
+QString Date::MediumTimeText() const
+{
+    return QLocale().toString(m_dt.time(), timePatterns().mediumTime);
+}
+
+QString Date::HoursMinutesText() const
+{
+    const TimePatterns &patterns = timePatterns();
+    if (patterns.hoursMinutes.isEmpty())
+        return QString();
+    const QString text = QLocale().toString(m_dt.time(), patterns.hoursMinutes);
+    if (!patterns.hoursMinutesDayPeriod)
+        return text;
+    return text.chopped(QLocale().toString(m_dt.time(), QStringLiteral("AP")).size());
 }
 
 QString Date::ToText() const
