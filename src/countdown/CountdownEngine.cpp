@@ -93,7 +93,13 @@ QString timeOfDay(const Date &time, qint64 format, bool trimCut)
 {
     switch (format) {
     case FormatHoursMinutes: {
+        // The first five characters are the hours and minutes in most
+        // locales; where a day period comes first, or the figures run
+        // longer, the cut would go through them.
         const QString cut = time.ShortTimeText().left(5);
+        const QString hoursMinutes = time.HoursMinutesText();
+        if (!hoursMinutes.isEmpty() && cut.trimmed() != hoursMinutes)
+            return hoursMinutes;
         return trimCut ? cut.trimmed() : cut;
     }
     case FormatShortWords:

@@ -68,6 +68,8 @@ QString signedCountdownText(const Date &now, const Date &end, qint64 format, Wor
 // The producer's current-time read-out: the short time for the
 // hours-and-minutes and word codes (cut to its first five characters for
 // the hours-and-minutes code, blanks and all), the medium time otherwise.
+// Where the cut, trimmed, is not the short time's hours and minutes, the
+// hours-and-minutes code shows those in its place.
 QString currentTimeText(const Date &now, qint64 format);
 
 // The display's clock: the same styles, with the cut short time trimmed of

@@ -43,9 +43,15 @@ public:
     DatePtr operator-(const DateInterval &interval) const;
 
     // The current locale's time, without the date: short (hours and
-    // minutes) and medium (with seconds, without a time zone).
+    // minutes) and medium (with seconds, without a time zone and without
+    // the brackets, comma or blanks that held it). A day-period letter that
+    // Qt doesn't know is written as Qt's day period.
     QString ShortTimeText() const;
     QString MediumTimeText() const;
+    // The short time from its hour to its minutes, without its day period,
+    // counted in 12 or 24 hours as the short time counts them; empty where
+    // the short time has no hour or no minutes.
+    QString HoursMinutesText() const;
 
     // The text without a locale, "yyyy-MM-dd HH:mm:ss": the date comes
     // before the first blank.

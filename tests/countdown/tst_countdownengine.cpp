@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace CountdownEngine;
 
 namespace {
@@ -18,6 +20,52 @@ DatePtr at(const QDateTime &local)
 // Codes that are none of the four render like the hours-minutes-seconds
 // code: -1 is the chooser's index with no row selected.
 const qint64 otherCodes[] = {-1, 4, 7};
+
+// The runs of digits in a text.
+QStringList digitRuns(const QString &text)
+{
+    QStringList runs;
+    bool inRun = false;
+    for (const char32_t c : text.toUcs4()) {
+        const bool digit = QChar::isDigit(c);
+        if (digit && !inRun)
+            runs.append(QString());
+        if (digit)
+            runs.last() += QString::fromUcs4(&c, 1);
+        inRun = digit;
+    }
+    return runs;
+}
+
+bool onlyLocaleDigits(const QString &text, const QLocale &locale)
+{
+    const char32_t zero = locale.zeroDigit().toUcs4().value(0);
+    const auto foreign = [zero](char32_t c) { return QChar::isDigit(c) && (c < zero || c > zero + 9); };
+    const QList<uint> characters = text.toUcs4();
+    return std::none_of(characters.cbegin(), characters.cend(), foreign);
+}
+
+int digitsValue(const QString &run)
+{
+    int value = 0;
+    for (const char32_t c : run.toUcs4())
+        value = value * 10 + QChar::digitValue(c);
+    return value;
+}
+
+// The letters of a pattern that Qt writes as they stand: those outside
+// quotes that are none of its fields.
+QString unknownPatternLetters(const QString &pattern)
+{
+    static const QRegularExpression quoted(QStringLiteral("'([^']|'')*'?"));
+    const QString unquoted = QString(pattern).remove(quoted);
+    QString unknown;
+    for (const QChar c : unquoted) {
+        if (c.isLetter() && c.unicode() < 128 && !QStringLiteral("hHmsztaApP").contains(c) && !unknown.contains(c))
+            unknown += c;
+    }
+    return unknown;
+}
 
 } // namespace
 
@@ -38,6 +86,8 @@ private slots:
     void overtimeSign();
     void timeOfDay_data();
     void timeOfDay();
+    void timeOfDayInEveryLocale_data();
+    void timeOfDayInEveryLocale();
 };
 
 void TestCountdownEngine::codesAreTheChoosersRows()
@@ -206,6 +256,31 @@ void TestCountdownEngine::timeOfDay_data()
                                             << "15:07:05";
     QTest::newRow("24-hour 09:05") << morning << german << qint64(0) << "09:05"
                                    << "09:05";
+    // Locales whose short time starts with the hours and minutes keep the
+    // cut, the read-out's blank after a one-digit hour included.
+    const QTime evening(17, 38, 27);
+    const struct
+    {
+        QLocale locale;
+        QTime time;
+        QStringList readOuts; // by code; the clock is each trimmed
+    } pinned[] = {
+        {us, evening, {"5:38 ", "5:38 PM", "5:38 PM", "5:38:27 PM"}},
+        {german, evening, {"17:38", "17:38", "17:38", "17:38:27"}},
+        {QLocale(QLocale::Japanese, QLocale::Japan), evening, {"17:38", "17:38", "17:38", "17時38分27秒"}},
+        {QLocale(QLocale::Japanese, QLocale::Japan), morning, {"9:05", "9:05", "9:05", "9時05分07秒"}},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), evening, {"٥:٣٨ ", "٥:٣٨ م", "٥:٣٨ م", "٥:٣٨:٢٧ م"}},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), morning, {"٩:٠٥ ", "٩:٠٥ ص", "٩:٠٥ ص", "٩:٠٥:٠٧ ص"}},
+        {QLocale(QLocale::Hebrew, QLocale::Israel), evening, {"17:38", "17:38", "17:38", "17:38:27"}},
+        {QLocale(QLocale::Hebrew, QLocale::Israel), morning, {"9:05", "9:05", "9:05", "9:05:07"}},
+    };
+    for (const auto &row : pinned) {
+        for (qint64 code = 0; code < 4; ++code) {
+            const QString readOut = row.readOuts.at(int(code));
+            QTest::addRow("%s %s, code %lld", qPrintable(row.locale.name()), qPrintable(row.time.toString()), code)
+                << row.time << row.locale << code << readOut << readOut.trimmed();
+        }
+    }
 }
 
 void TestCountdownEngine::timeOfDay()
@@ -220,6 +295,87 @@ void TestCountdownEngine::timeOfDay()
     const Date date(QDateTime(QDate(2026, 12, 12), time));
     QCOMPARE(currentTimeText(date, code), readOut);
     QCOMPARE(clockText(date, code), clock);
+}
+
+// Every locale, at a time with a two-digit and a one-digit hour: the
+// hours-and-minutes code shows the hour and the minutes as the short time
+// writes them, without the day period; the seconds code shows the seconds,
+// and no brackets or comma that held the time zone. No code shows a
+// pattern letter that Qt writes as it stands.
+void TestCountdownEngine::timeOfDayInEveryLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QTime>("time");
+    const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    QVERIFY(locales.size() > 100);
+    for (const QLocale &locale : locales) {
+        for (const QTime &time : {QTime(17, 38, 27), QTime(9, 5, 7)})
+            QTest::addRow("%s (%s) %s", qPrintable(locale.name()), qPrintable(locale.bcp47Name()),
+                          qPrintable(time.toString()))
+                << locale << time;
+    }
+}
+
+void TestCountdownEngine::timeOfDayInEveryLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QTime, time);
+    QLocale::setDefault(locale);
+    const auto usAgain = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    TestSupport::setNow(QDateTime(QDate(2026, 12, 12), time));
+    const DatePtr now = Date::Now();
+
+    const QString unknown =
+        unknownPatternLetters(locale.timeFormat(QLocale::ShortFormat) + locale.timeFormat(QLocale::LongFormat));
+    for (qint64 code = 0; code < 4; ++code) {
+        for (const QChar letter : unknown)
+            QVERIFY2(!clockText(*now, code).contains(letter), qPrintable(clockText(*now, code)));
+    }
+
+    // What is wrong with a text as the hours and minutes, if anything.
+    const QString shortTime = now->ShortTimeText();
+    const QStringList shortRuns = digitRuns(shortTime);
+    const QString dayPeriod = time.hour() < 12 ? locale.amText() : locale.pmText();
+    const auto hoursMinutesFault = [&](const QString &text) -> QString {
+        const QStringList runs = digitRuns(text);
+        if (!shortTime.contains(text))
+            return QStringLiteral("not in the short time ") + shortTime;
+        if (runs.size() != 2 || !onlyLocaleDigits(text, locale))
+            return QStringLiteral("not two runs of the locale's digits");
+        if (runs.at(0) != shortRuns.at(0) || digitsValue(runs.at(0)) % 12 != time.hour() % 12)
+            return QStringLiteral("not the short time's hour");
+        if (runs.at(1) != shortRuns.at(1) || digitsValue(runs.at(1)) != time.minute())
+            return QStringLiteral("not the short time's minutes");
+        if (!dayPeriod.isEmpty() && text.contains(dayPeriod, Qt::CaseInsensitive))
+            return QStringLiteral("the day period");
+        return QString();
+    };
+    const QString clock = clockText(*now, FormatHoursMinutes);
+    const QString fault = hoursMinutesFault(clock);
+    QVERIFY2(fault.isEmpty(), qPrintable(clock + QStringLiteral(": ") + fault));
+    QCOMPARE(currentTimeText(*now, FormatHoursMinutes).trimmed(), clock);
+    // Where Qt's own short time needs no mending, the texts stay as they
+    // were: the cut, and the whole short time for the word codes.
+    const QString qtShortTime = locale.toString(time, QLocale::ShortFormat);
+    if (unknown.isEmpty()) {
+        for (const qint64 code : {FormatShortWords, FormatLongWords}) {
+            QCOMPARE(clockText(*now, code), qtShortTime);
+            QCOMPARE(currentTimeText(*now, code), qtShortTime);
+        }
+        if (hoursMinutesFault(qtShortTime.left(5).trimmed()).isEmpty()) {
+            QCOMPARE(clock, qtShortTime.left(5).trimmed());
+            QCOMPARE(currentTimeText(*now, FormatHoursMinutes), qtShortTime.left(5));
+        }
+    }
+
+    const QString seconds = clockText(*now, FormatHoursMinutesSeconds);
+    const QStringList secondsRuns = digitRuns(seconds);
+    static const QRegularExpression emptyBrackets(QStringLiteral("[(\\[\uFF08\uFF3B]\\s*[)\\]\uFF09\uFF3D]"));
+    QVERIFY2(secondsRuns.size() == 3 && onlyLocaleDigits(seconds, locale), qPrintable(seconds));
+    QCOMPARE(digitsValue(secondsRuns.at(2)), time.second());
+    QVERIFY2(!seconds.contains(emptyBrackets), qPrintable(seconds));
+    QVERIFY2(seconds == seconds.trimmed() && !seconds.endsWith(QLatin1Char(',')), qPrintable(seconds));
+    QCOMPARE(currentTimeText(*now, FormatHoursMinutesSeconds), seconds);
 }
 
 QTEST_GUILESS_MAIN(TestCountdownEngine)

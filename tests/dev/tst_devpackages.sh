@@ -7,21 +7,10 @@
 set -uo pipefail
 
 dev=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-tree=$tmp/tree bin=$tmp/bin
-mkdir -p "$tree" "$bin"
-cp "$dev" "$tree/dev"
-failures=0
-
-# No package is installed, the user is not root, and nothing that installs
-# or builds may run.
-printf '#!/bin/sh\nexit 1\n' >"$bin/dpkg-query"
-printf '#!/bin/sh\necho 1000\n' >"$bin/id"
-for tool in apt-get cmake ctest clang-format; do
-    printf '#!/bin/sh\necho "%s must not run" >&2\nexit 1\n' "$tool" >"$bin/$tool"
-done
-chmod +x "$bin"/*
+# shellcheck source=tests/dev/sandbox.sh
+. "$(dirname "${BASH_SOURCE[0]}")/sandbox.sh"
+make_sandbox "$dev"
+without_packages
 
 mapfile -t fonts < <(grep -ho '<!-- fonts-[a-z0-9.+-]*' "$(dirname "$dev")"/tests/*.conf* | sed 's/^<!-- //' | sort -u)
 if [ ${#fonts[@]} -eq 0 ]; then
@@ -33,7 +22,7 @@ first=
 for command in test quick bench; do
     status=0
     out=$(env PATH="$bin:$PATH" timeout 60 "$tree/dev" "$command" 2>&1) || status=$?
-    asked=$(sed -n 's/.*apt-get install -y //p' <<<"$out" | tr ' ' '\n' | sort)
+    asked=$(packages_asked "$out")
     problems=()
     [ "$status" -eq 1 ] || problems+=("exit code $status, not 1")
     [ -n "$asked" ] || problems+=("names no package to install")
@@ -46,13 +35,7 @@ for command in test quick bench; do
     elif [ "$asked" != "$first_asked" ]; then
         problems+=("installs [$(paste -sd' ' <<<"$asked")], not what ./dev $first does [$(paste -sd' ' <<<"$first_asked")]")
     fi
-    if [ ${#problems[@]} -eq 0 ]; then
-        echo "PASS   : $command"
-    else
-        failures=$((failures + 1))
-        echo "FAIL!  : $command: ${problems[*]}"
-        echo "$out" | sed 's/^/    /'
-    fi
+    verdict "$command" "${problems[@]}"
 done
 
 [ "$failures" -eq 0 ]
