@@ -4,6 +4,7 @@
 #include "app/FileTypes1.h"
 #include "app/MainMenuBar.h"
 #include "app/version.h"
+#include "settings/ApplicationIdentifier.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/guard.h"
 #include "windows/WindowProducer.h"
@@ -39,6 +40,9 @@ void Startup::_EarlyStartup()
     // Qt took from the command line (-reverse) or from the language: a
     // countdown "-0:42" must not read "0:42-".
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    // The desktop entry's name, by which docks and task switchers match the
+    // windows to it, and which Wayland compositors take as the app id.
+    QGuiApplication::setDesktopFileName(applicationIdentifier());
     _InitFileTypes();
     _NewAppInstance();
     _ApplicationAddMenuHandlers();

@@ -27,7 +27,7 @@ without_packages() {
     printf '#!/bin/sh\nexit 1\n' >"$bin/dpkg-query"
     printf '#!/bin/sh\necho 1000\n' >"$bin/id"
     chmod +x "$bin/dpkg-query" "$bin/id"
-    forbid apt-get cmake ctest clang-format
+    forbid apt-get cmake ctest cpack clang-format
 }
 
 # The packages in the install command that ./dev printed, one a line.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The number of jobs: every build and every test run that ./dev run, ./dev
-# test, ./dev quick and ./dev bench start gets as many as nproc counts
-# processors, one included, and two where nproc can't tell. The real script
-# runs in a tree of its own, with stand-ins for nproc, CMake, CTest,
-# clang-format and the package tools that note what they were given and
-# build nothing.
+# test, ./dev quick, ./dev bench and ./dev package start gets as many as
+# nproc counts processors, one included, and two where nproc can't tell. The
+# real script runs in a tree of its own, with stand-ins for nproc, CMake,
+# CTest, CPack, clang-format and the package tools that note what they were
+# given and build nothing.
 set -uo pipefail
 
 dev=$1
@@ -54,6 +54,7 @@ chmod +x "$dir/tavolin"
 EOF
 ln -s cmake "$bin/ctest"
 printf '#!/bin/sh\nexit 0\n' >"$bin/clang-format"
+printf '#!/bin/sh\nexit 0\n' >"$bin/cpack"
 printf '#!/bin/sh\nprintf "install ok installed"\n' >"$bin/dpkg-query"
 chmod +x "$bin"/*
 forbid apt-get
@@ -65,6 +66,7 @@ commands=(
     "test|build build;test build;build build-sanitize;test build-sanitize"
     "quick|build build;test build"
     "bench|build build-bench"
+    "package|build build-package"
 )
 for processors in 1 2 3 8 ""; do
     expected=${processors:-2}
