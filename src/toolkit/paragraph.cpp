@@ -2,6 +2,8 @@
 
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Whether the order of the text's letters can differ from left to right:
@@ -38,14 +40,14 @@ bool hasDirections(const QString &text)
 
 Paragraph::Paragraph(const QStringList &lines, const QFont &font, QPaintDevice *device) : m_lines(lines)
 {
+    if (std::none_of(lines.cbegin(), lines.cend(), hasDirections))
+        return;
     // The lines stand apart as the layout's own lines do: a line separator
     // is a blank to the order, as the blank the lines were parted at was.
     // A tab is drawn as a blank.
     QString text = lines.join(QChar::LineSeparator);
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     m_rightToLeft = text.isRightToLeft();
-    if (!hasDirections(text))
-        return;
 
     m_layout = std::make_unique<QTextLayout>(text, font, device);
     QTextOption option;
