@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QtTest>
@@ -87,14 +86,8 @@ QImage drawnByQtAfresh(const Message &m, const QString &folder)
     QDataStream out(&file);
     out << m;
     file.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(requestVariable), request);
-    environment.insert(QString::fromLatin1(drawingVariable), drawing);
-    QProcess qt;
-    qt.setProcessEnvironment(environment);
-    qt.setProcessChannelMode(QProcess::ForwardedChannels);
-    qt.start(QCoreApplication::applicationFilePath(), {});
-    if (!qt.waitForFinished(240000) || qt.exitStatus() != QProcess::NormalExit || qt.exitCode() != 0)
+    if (!TestSupport::runAfresh(
+            {{QString::fromLatin1(requestVariable), request}, {QString::fromLatin1(drawingVariable), drawing}}))
         return QImage();
     return QImage(drawing).convertToFormat(QImage::Format_RGB32);
 }

@@ -4,8 +4,10 @@
 #include "toolkit/clock.h"
 #include "toolkit/msgbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -78,6 +80,18 @@ void init(Home home)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setMsgBoxSink(record);
     setNow(2026, 12, 12, 10, 0, 0);
+}
+
+bool runAfresh(const QHash<QString, QString> &variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    return program.waitForFinished(240000) && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
 }
 
 void setNow(const QDateTime &now)

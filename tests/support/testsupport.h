@@ -3,6 +3,7 @@
 #include "settings/ApplicationIdentifier.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -47,6 +48,11 @@ QString preferencesFile(const QString &identifier = applicationIdentifier());
 // Removes the store's folder with all it holds, after giving write access
 // back to whatever a test made unwritable.
 void removeStore(const QString &identifier = applicationIdentifier());
+
+// Runs this test program again, in a process of its own with these
+// variables added to its environment, where it draws what Qt draws in a
+// process that drew nothing before; true when it ended well.
+bool runAfresh(const QHash<QString, QString> &variables);
 
 // Sets the clock to the given local date and time.
 void setNow(const QDateTime &now);

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -241,15 +240,8 @@ int drawReferences(const QString &folder, int index)
 // Runs this program to draw the case as Qt draws it, into the folder.
 bool drawnByQtAfresh(int index, const QString &folder)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(referenceFolderVariable), folder);
-    environment.insert(QString::fromLatin1(referenceCaseVariable), QString::number(index));
-    QProcess references;
-    references.setProcessEnvironment(environment);
-    references.setProcessChannelMode(QProcess::ForwardedChannels);
-    references.start(QCoreApplication::applicationFilePath(), {});
-    return references.waitForFinished(240000) && references.exitStatus() == QProcess::NormalExit &&
-           references.exitCode() == 0;
+    return TestSupport::runAfresh({{QString::fromLatin1(referenceFolderVariable), folder},
+                                   {QString::fromLatin1(referenceCaseVariable), QString::number(index)}});
 }
 
 } // namespace
